@@ -1,0 +1,31 @@
+# Short commands over the CMake presets. Each installs what it needs first.
+
+SOURCES = $(shell find PublicInterfaces bench binding examples hlr host math system tests -name '*.h' -o -name '*.cpp')
+
+.PHONY: all setup test test-sanitize format check-format clean
+
+all: setup
+	cmake --preset release
+	cmake --build --preset release
+
+setup:
+	@scripts/install-packages g++ cmake ninja-build libgtest-dev libgmock-dev
+
+test: all
+	ctest --preset release
+
+test-sanitize: setup
+	cmake --preset sanitize
+	cmake --build --preset sanitize
+	ctest --preset sanitize
+
+format:
+	@scripts/install-packages clang-format-14
+	@clang-format-14 -i $(SOURCES)
+
+check-format:
+	@scripts/install-packages clang-format-14
+	@clang-format-14 --dry-run --Werror $(SOURCES)
+
+clean:
+	rm -rf build
