@@ -1,0 +1,18 @@
+#include "math/geometry/parameters/surface_param.h"
+
+#include "math/geometry/parameters/surface_limits.h"
+
+void NOXMABSurParam::InitInLimits(double tu, double tv, const NOXMABSurLimits& limits) {
+  NOXMABSurParam low;
+  NOXMABSurParam high;
+  limits.GetLowAndHigh(low, high);
+  Interpolate(tu, tv, low, high);
+}
+
+void NOXMABSurParam::Offset(const NOXMABMath2DVector& move) {
+  NOXMABLocalParam u;
+  NOXMABLocalParam v;
+  CheckedReference().OffsetU(GetLocalParamU(), move.x, u);
+  CheckedReference().OffsetV(GetLocalParamV(), move.y, v);
+  Set(u, v, reference_);
+}
