@@ -1,0 +1,131 @@
+#include "host/topology/edge.h"
+
+#include "host/entity/attrib.h"
+#include "host/entity/entity_fields.h"
+#include "host/topology/body.h"
+
+TOLM_DEFINE_ENTITY(VERTEX, ENTITY, "vertex");
+TOLM_DEFINE_ENTITY(COEDGE, ENTITY, "coedge");
+TOLM_DEFINE_ENTITY(EDGE, ENTITY, "edge");
+
+ENTITY* VERTEX::owner() const { return edge_; }
+
+void VERTEX::set_coords(const NOXposition& coords) {
+  check_valid();
+  coords_ = coords;
+}
+
+void VERTEX::visit_fields(EntityFields& fields) {
+  ENTITY::visit_fields(fields);
+  fields.pointer(edge_);
+  fields.position(coords_);
+}
+
+bool VERTEX::is_consistent() const {
+  return ENTITY::is_consistent() && (!edge_ || edge_->start() == this || edge_->end() == this);
+}
+
+COEDGE::COEDGE(EDGE* edge, Sense sense, ENTITY* owner) : edge_(edge), owner_(owner), sense_(sense) {
+  COEDGE* const first = edge->coedge();
+  if (first) {
+    partner_ = first->partner_ ? first->partner_ : first;
+    first->set_partner(this);
+  } else {
+    edge->set_coedge(this);
+  }
+}
+
+LOOP* COEDGE::loop() const { return entity_cast<LOOP>(owner_); }
+WIRE* COEDGE::wire() const { return entity_cast<WIRE>(owner_); }
+
+FACE* COEDGE::face() const {
+  const LOOP* const boundary = loop();
+  return boundary ? boundary->face() : nullptr;
+}
+
+void COEDGE::link_to(COEDGE* next) {
+  set_next(next);
+  next->set_previous(this);
+}
+
+void COEDGE::leave_edge() {
+  if (edge_->coedge() == this) edge_->set_coedge(partner_);
+  if (partner_) {
+    COEDGE* before = partner_;
+    while (before->partner_ != this) before = before->partner_;
+    before->set_partner(before == partner_ ? nullptr : partner_);
+  }
+  set_partner(nullptr);
+  set_edge(nullptr);
+}
+
+void COEDGE::lose() {
+  set_geometry(nullptr);
+  ENTITY::lose();
+}
+
+void COEDGE::visit_fields(EntityFields& fields) {
+  ENTITY::visit_fields(fields);
+  fields.pointer(next_);
+  fields.pointer(previous_);
+  fields.pointer(partner_);
+  fields.pointer(edge_);
+  fields.enumerator(sense_, Sense::kReversed);
+  fields.pointer(owner_);
+  fields.pointer(pcurve_);
+}
+
+void COEDGE::fix_common() {
+  if (pcurve_) pcurve_->add();
+}
+
+bool COEDGE::is_consistent() const {
+  if (!ENTITY::is_consistent() || !edge_ || partner_ == this) return false;
+  if ((next_ && next_->previous_ != this) || (previous_ && previous_->next_ != this)) return false;
+  if (next_ && next_->owner_ != owner_) return false;
+  return (wire() || (loop() && next_)) && edge_->is_consistent() && edge_->coedges().contains(this);
+}
+
+EDGE::EDGE(VERTEX* start, VERTEX* end, CURVE* geometry, const NOXinterval& curveRange, Sense sense)
+    : start_(start), end_(end), curveRange_(curveRange), sense_(sense) {
+  change_use(curve_, geometry);
+  if (!start->edge()) start->set_edge(this);
+  if (!end->edge()) end->set_edge(this);
+}
+
+NOXposition EDGE::mid_pos() const {
+  return curve_ ? curve_->equation().eval_position(curveRange_.mid_pt()) : start_pos();
+}
+
+void EDGE::set_geometry(CURVE* geometry, bool loseIfUnused) {
+  if (geometry == curve_) return;
+  replace_geometry_attrib(this, geometry);
+  change_use(curve_, geometry, loseIfUnused);
+}
+
+void EDGE::lose() {
+  change_use<CURVE>(curve_, nullptr);
+  ENTITY::lose();
+}
+
+void EDGE::visit_fields(EntityFields& fields) {
+  ENTITY::visit_fields(fields);
+  fields.pointer(start_);
+  fields.pointer(end_);
+  fields.pointer(coedge_);
+  fields.pointer(curve_);
+  fields.enumerator(sense_, Sense::kReversed);
+  fields.interval(curveRange_);
+  fields.real(tolerance_);
+}
+
+void EDGE::fix_common() {
+  if (curve_) curve_->add();
+}
+
+bool EDGE::is_consistent() const {
+  if (!ENTITY::is_consistent() || !start_ || !end_ || !start_->edge() || !end_->edge()) return false;
+  const auto usesThis = [this](const COEDGE* coedge) { return coedge->edge() == this; };
+  const COEDGE* const last = coedge_ && coedge_->partner() ? coedge_ : nullptr;
+  return !curveRange_.empty() && tolerance_ >= 0 && ChainEnds(coedge_, &COEDGE::partner, usesThis, last);
+}
