@@ -1,0 +1,3 @@
+#include "binding/library/options.h"
+
+LibraryOptions libraryOptions;
