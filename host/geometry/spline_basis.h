@@ -1,9 +1,9 @@
 #pragma once
 
+#include <span>
 #include <vector>
 
-#include "host/math/interval.h"
-#include "host/math/vector.h"
+#include "host/math/transf.h"
 
 inline constexpr int kMaxSplineDegree = 25;
 
@@ -12,6 +12,11 @@ struct control_point {
   NOXposition position;
   double weight = 1;
 };
+
+bool are_valid(std::span<const control_point> points);
+/// The box of the positions, which holds every spline made of them.
+NOXbox hull_bound(std::span<const control_point> points);
+std::vector<control_point> transformed_points(std::vector<control_point> points, const NOXtransf& placement);
 
 /// The degree and the clamped knots of a B-spline in one direction.
 struct spline_basis {
@@ -23,5 +28,7 @@ struct spline_basis {
   NOXinterval range() const { return {knots.front(), knots.back()}; }
   /// The distinct knots: between two neighbours the spline is one rational polynomial.
   std::vector<double> breaks() const;
+  /// The basis, on the same range, of the spline that runs the other way.
+  spline_basis reversed() const;
   bool is_valid() const;
 };

@@ -46,6 +46,9 @@ class NOXtransf {
   constexpr const NOXvector& translation() const { return translation_; }
   constexpr double scaling() const { return scaling_; }
 
+  /// What a placement without shear multiplies lengths by.
+  double length_ratio() const { return std::abs(scaling_) * affine_.row(0).len(); }
+
   bool identity() const;
   /// Whether it turns right-handed frames into left-handed ones.
   constexpr bool reflect() const { return scaling_ * affine_.determinant() < 0; }
