@@ -40,6 +40,7 @@ class surface {
   /// 0 unless the surface is closed in that direction; every closed direction is periodic.
   virtual double param_period_u() const { return 0; }
   virtual double param_period_v() const { return 0; }
+  double param_period(par_axis axis) const { return axis == par_axis::kU ? param_period_u() : param_period_v(); }
   bool periodic_u() const { return param_period_u() != 0; }
   bool periodic_v() const { return param_period_v() != 0; }
   bool closed_u() const { return periodic_u(); }
@@ -47,6 +48,9 @@ class surface {
   /// Whether all points with this u (or v) are one point: a pole or an apex.
   virtual bool singular_u(double /*u*/) const { return false; }
   virtual bool singular_v(double /*v*/) const { return false; }
+  bool singular(par_axis axis, double value) const {
+    return axis == par_axis::kU ? singular_u(value) : singular_v(value);
+  }
 
   /// The parameters, within the range, of the surface's point nearest to `point`.
   virtual NOXpar_pos param(const NOXposition& point) const = 0;

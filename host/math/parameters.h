@@ -2,11 +2,20 @@
 
 #include "host/math/interval.h"
 
+/// One of a surface's two parameters.
+enum class par_axis { kU, kV };
+
+inline constexpr par_axis kParAxes[] = {par_axis::kU, par_axis::kV};
+
+constexpr par_axis other(par_axis axis) { return axis == par_axis::kU ? par_axis::kV : par_axis::kU; }
+
 /// A displacement in a surface's parameter plane.
 struct NOXpar_vec {
   double du = 0;
   double dv = 0;
 
+  constexpr double operator[](par_axis axis) const { return axis == par_axis::kU ? du : dv; }
+  constexpr double& operator[](par_axis axis) { return axis == par_axis::kU ? du : dv; }
   double len() const { return std::sqrt(du * du + dv * dv); }
 };
 
@@ -14,6 +23,9 @@ struct NOXpar_vec {
 struct NOXpar_pos {
   double u = 0;
   double v = 0;
+
+  constexpr double operator[](par_axis axis) const { return axis == par_axis::kU ? u : v; }
+  constexpr double& operator[](par_axis axis) { return axis == par_axis::kU ? u : v; }
 };
 
 constexpr NOXpar_vec operator+(const NOXpar_vec& a, const NOXpar_vec& b) { return {a.du + b.du, a.dv + b.dv}; }
@@ -37,6 +49,7 @@ class NOXpar_box {
 
   constexpr const NOXinterval& u_range() const { return u_; }
   constexpr const NOXinterval& v_range() const { return v_; }
+  constexpr const NOXinterval& operator[](par_axis axis) const { return axis == par_axis::kU ? u_ : v_; }
   constexpr bool empty() const { return u_.empty() || v_.empty(); }
   constexpr bool finite() const { return u_.finite() && v_.finite(); }
   constexpr NOXpar_pos low() const { return {u_.start_pt(), v_.start_pt()}; }
