@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "host/entity/entity.h"
 #include "host/math/interval.h"
 #include "host/math/vector.h"
@@ -28,6 +30,8 @@ class EntityFields {
   virtual void integer(int& /*value*/) {}
   /// A finite number.
   virtual void real(double& /*value*/) {}
+  /// Not empty, and without white space.
+  virtual void word(std::string& /*value*/) {}
   /// The number of the items that follow, each of `valuesPerItem` values. Restoring refuses a count that is negative or
   /// more than the record can hold, so it is safe to allocate by.
   virtual void count(int& value, int /*valuesPerItem*/) { integer(value); }

@@ -18,14 +18,12 @@ bool is_PLANE(const ENTITY* entity) {
 
 void CURVE::visit_fields(EntityFields& fields) {
   ENTITY::visit_fields(fields);
-  if (fields.saving()) save_curve(fields, *shape_);
-  if (fields.restoring()) shape_ = restore_curve(fields);
+  visit_curve(fields, shape_);
 }
 
 void SURFACE::visit_fields(EntityFields& fields) {
   ENTITY::visit_fields(fields);
-  if (fields.saving()) save_surface(fields, *shape_);
-  if (fields.restoring()) shape_ = restore_surface(fields);
+  visit_surface(fields, shape_);
 }
 
 void TRANSFORM::visit_fields(EntityFields& fields) {

@@ -20,7 +20,8 @@ Member* WithoutMember(Member* first, Member* member) {
   member->set_next(nullptr);
   if (member == first) return rest;
   Member* before = first;
-  while (before->next() != member) before = before->next();
+  while (before && before->next() != member) before = before->next();
+  if (!before) sys_error(ApiError::kBadTopology);
   before->set_next(rest);
   return first;
 }

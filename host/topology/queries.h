@@ -9,6 +9,17 @@ void get_coedges(ENTITY* entity, ENTITY_LIST& coedges);
 void get_edges(ENTITY* entity, ENTITY_LIST& edges);
 void get_vertices(ENTITY* entity, ENTITY_LIST& vertices);
 
+/// What one of these finds, by its class: `members_of<EDGE>(body, get_edges)`.
+template <class Class>
+std::vector<Class*> members_of(ENTITY* entity, void (*get)(ENTITY*, ENTITY_LIST&)) {
+  ENTITY_LIST found;
+  get(entity, found);
+  std::vector<Class*> members;
+  members.reserve(found.count());
+  for (ENTITY* member : found) members.push_back(static_cast<Class*>(member));
+  return members;
+}
+
 outcome api_get_edges(ENTITY* entity, ENTITY_LIST& edges);
 inline void sg_get_edges_of_wire(WIRE* wire, ENTITY_LIST& edges) { get_edges(wire, edges); }
 
