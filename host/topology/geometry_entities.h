@@ -67,7 +67,7 @@ class PCURVE : public ENTITY {
   const pcurve& equation() const { return *shape_; }
   const pcurve_ptr& shape() const { return shape_; }
   void set_shape(const pcurve_ptr& shape) { change(shape_, shape); }
-  void shift(const NOXpar_vec& by) { set_shape(shape_->shifted(by)); }
+  void shift(const NOXpar_vec& by) { set_shape(std::make_shared<pcurve>(shape_->shifted(by))); }
 
   bool is_use_counted() const override { return true; }
   bool savable() const override { return false; }
