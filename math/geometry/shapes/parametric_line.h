@@ -12,6 +12,9 @@ enum class Incidence {
   kCoincident = 2,
 };
 
+/// Unlike `std::clamp`, this is defined when `low` exceeds `high`.
+constexpr double ClampToRange(double t, double low, double high) { return t < low ? low : t > high ? high : t; }
+
 /// What the lines of space and of the plane share. The point at parameter t is origin + t scale direction, with a unit
 /// direction and a positive scale. A vector no longer than 1e-15 is too short to give a direction.
 template <class Point, class Vector, class Direction>
