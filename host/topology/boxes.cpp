@@ -1,3 +1,4 @@
+#include "host/pcurves/loop_queries.h"
 #include "host/topology/queries.h"
 #include "host/topology/traversal.h"
 
@@ -8,10 +9,12 @@ bool IsRuled(const surface& shape) {
   return shape.type() == surface_type::kPlane || shape.type() == surface_type::kCone;
 }
 
-/// Holds whatever of the face its edges do not enclose.
-NOXbox BulgeOf(const FACE* face) {
+/// Enlarges a box that holds the face's edges by whatever bulges out between them.
+void AddBulge(const FACE* face, NOXbox& box) {
   const surface& shape = face->geometry()->equation();
-  return IsRuled(shape) ? NOXbox() : shape.bound(shape.param_range());
+  // Finding the face's parameters costs more than boxing all of the surface.
+  if (IsRuled(shape) || box >> shape.bound(shape.param_range())) return;
+  box |= shape.bound(sg_get_face_par_box(face));
 }
 
 }  // namespace
@@ -22,19 +25,20 @@ NOXbox get_edge_box(const EDGE* edge) {
 }
 
 NOXbox get_face_box(const FACE* face) {
-  NOXbox box = BulgeOf(face);
+  NOXbox box;
   for (const LOOP* loop : face->loops()) {
     for (const COEDGE* coedge : loop->coedges()) box |= get_edge_box(coedge->edge());
   }
+  AddBulge(face, box);
   return box;
 }
 
 NOXbox get_body_box(const BODY* body) {
   NOXbox box;
   ENTITY* const top = const_cast<BODY*>(body);
-  ForEachFace(top, [&](const FACE* face) { box |= BulgeOf(face); });
   ForEachCoedge(top, [&](const COEDGE* coedge) {
     if (coedge == coedge->edge()->coedge()) box |= get_edge_box(coedge->edge());
   });
+  ForEachFace(top, [&](const FACE* face) { AddBulge(face, box); });
   return box;
 }

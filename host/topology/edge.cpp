@@ -2,7 +2,7 @@
 
 #include "host/entity/attrib.h"
 #include "host/entity/entity_fields.h"
-#include "host/topology/body.h"
+#include "host/topology/queries.h"
 
 TOLM_DEFINE_ENTITY(VERTEX, ENTITY, "vertex");
 TOLM_DEFINE_ENTITY(COEDGE, ENTITY, "coedge");
@@ -72,6 +72,7 @@ void COEDGE::visit_fields(EntityFields& fields) {
   fields.pointer(edge_);
   fields.enumerator(sense_, Sense::kReversed);
   fields.pointer(owner_);
+  fields.require(loop() || wire());
   fields.pointer(pcurve_);
 }
 
@@ -83,7 +84,7 @@ bool COEDGE::is_consistent() const {
   if (!ENTITY::is_consistent() || !edge_ || partner_ == this) return false;
   if ((next_ && next_->previous_ != this) || (previous_ && previous_->next_ != this)) return false;
   if (next_ && next_->owner_ != owner_) return false;
-  return (wire() || (loop() && next_)) && edge_->is_consistent() && edge_->coedges().contains(this);
+  return (next_ || wire()) && edge_->is_consistent() && edge_->coedges().contains(this);
 }
 
 EDGE::EDGE(VERTEX* start, VERTEX* end, CURVE* geometry, const NOXinterval& curveRange, Sense sense)
@@ -124,8 +125,10 @@ void EDGE::fix_common() {
 }
 
 bool EDGE::is_consistent() const {
-  if (!ENTITY::is_consistent() || !start_ || !end_ || !start_->edge() || !end_->edge()) return false;
-  const auto usesThis = [this](const COEDGE* coedge) { return coedge->edge() == this; };
+  if (!ENTITY::is_consistent() || curveRange_.empty() || tolerance_ < 0) return false;
+  const BODY* const body = get_owning_body(coedge_);
+  const auto isOfBody = [body](VERTEX* vertex) { return vertex && vertex->edge() && get_owning_body(vertex) == body; };
+  const auto usesThis = [&](COEDGE* coedge) { return coedge->edge() == this && get_owning_body(coedge) == body; };
   const COEDGE* const last = coedge_ && coedge_->partner() ? coedge_ : nullptr;
-  return !curveRange_.empty() && tolerance_ >= 0 && ChainEnds(coedge_, &COEDGE::partner, usesThis, last);
+  return isOfBody(start_) && isOfBody(end_) && ChainEnds(coedge_, &COEDGE::partner, usesThis, last);
 }
