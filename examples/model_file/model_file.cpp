@@ -27,13 +27,13 @@ class BodyReader {
     while (words_.Accept("place")) result.placements.push_back(ReadPlacement(words_));
     if (!words_.Peek().empty() && words_.Peek() != "body") words_.FailUnknown(words_.Word());
     CheckComplete(result);
+    LoseUnusedVertices();
     return result;
   }
 
  private:
-  template <class Entity>
-  struct Record {
-    Entity* entity;
+  struct EdgeRecord {
+    EDGE* edge;
     int line;
   };
 
@@ -51,10 +51,10 @@ class BodyReader {
 
   void ReadVertex() {
     ReadOwnNumber(vertices_.size());
-    vertices_.push_back({builder_.add_vertex(words_.Point()), words_.line()});
+    vertices_.push_back(builder_.add_vertex(words_.Point()));
   }
 
-  VERTEX* ReadVertexNumber() { return vertices_[words_.Integer(1, static_cast<int>(vertices_.size())) - 1].entity; }
+  VERTEX* ReadVertexNumber() { return vertices_[words_.Integer(1, static_cast<int>(vertices_.size())) - 1]; }
 
   void ReadEdge() {
     ReadOwnNumber(edges_.size());
@@ -98,15 +98,12 @@ class BodyReader {
     const int count = static_cast<int>(edges_.size());
     const int number = words_.Integer(-count, count);
     if (number == 0) words_.Fail("edges are numbered from 1");
-    return {edges_[std::abs(number) - 1].entity, number > 0 ? Sense::kForward : Sense::kReversed};
+    return {edges_[std::abs(number) - 1].edge, number > 0 ? Sense::kForward : Sense::kReversed};
   }
 
   /// This is what finds a file that was cut off between two records.
   void CheckComplete(const ModelBody& result) const {
     if (!result.body->lump()->shell()->face()) words_.Fail("the body has no face");
-    for (const auto& [vertex, line] : vertices_) {
-      if (!vertex->edge()) WordReader::FailAt(line, "no edge uses the vertex");
-    }
     for (const auto& [edge, line] : edges_) {
       if (!edge->coedge()) WordReader::FailAt(line, "no loop uses the edge");
       if (result.solid && edge->geometry() && !edge->coedge()->partner()) {
@@ -115,10 +112,16 @@ class BodyReader {
     }
   }
 
+  void LoseUnusedVertices() const {
+    for (VERTEX* vertex : vertices_) {
+      if (!vertex->edge()) vertex->lose();
+    }
+  }
+
   WordReader& words_;
   BodyBuilder builder_;
-  std::vector<Record<VERTEX>> vertices_;
-  std::vector<Record<EDGE>> edges_;
+  std::vector<VERTEX*> vertices_;
+  std::vector<EdgeRecord> edges_;
 };
 
 Model ReadBodies(WordReader& words) {

@@ -21,6 +21,7 @@ std::string Quoted(std::string_view word) {
 
 template <class Number>
 bool Parse(std::string_view word, Number& value) {
+  if (word.starts_with('+') && !word.starts_with("+-")) word.remove_prefix(1);
   const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
   return error == std::errc() && end == word.data() + word.size();
 }
