@@ -34,6 +34,10 @@ class EngineArray {
   std::size_t capacity() const { return capacity_; }
   T* data() { return data_; }
   const T* data() const { return data_; }
+  T* begin() { return data_; }
+  T* end() { return data_ + size_; }
+  const T* begin() const { return data_; }
+  const T* end() const { return data_ + size_; }
   T& operator[](std::size_t i) { return data_[i]; }
   const T& operator[](std::size_t i) const { return data_[i]; }
 
@@ -48,6 +52,21 @@ class EngineArray {
   /// Gives back the room that is not in use.
   void Compact() {
     if (size_ != capacity_) Reallocate(size_);
+  }
+
+  /// Adds the entries of `other`, which may be this array, from its entry `first` on.
+  void Append(const EngineArray& other, std::size_t first) {
+    if (first >= other.size_) return;
+    const std::size_t count = other.size_ - first;
+    Resize(size_ + count);
+    std::copy_n(other.data_ + first, count, end() - count);
+  }
+  /// Makes `count` new entries at `position`, and answers them. This alone doubles the room when there is too little.
+  T* OpenGap(std::size_t position, std::size_t count) {
+    if (size_ + count > capacity_) Reallocate(std::max(2 * capacity_, size_ + count));
+    size_ += count;
+    std::copy_backward(data_ + position, end() - count, end());
+    return data_ + position;
   }
 
  private:

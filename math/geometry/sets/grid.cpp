@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <utility>
-#include <vector>
+
+#include "math/linear/matrix/transposition.h"
 
 NOXMABMathGrid::NOXMABMathGrid(int rows, int columns, const double* values) : NOXMABMathGrid(rows, columns) {
   Require(values != nullptr);
@@ -41,30 +42,16 @@ void NOXMABMathGrid::Paste(const NOXMABMathGrid& grid, int firstRow, int firstCo
 }
 
 void NOXMABMathGrid::Transpose() {
-  // Item k belongs at rows * k modulo the last index. The first item of each cycle holds whichever is on its way.
-  const std::size_t last = std::max(GetItemCount(), 1) - 1;
-  std::vector<bool> placed(last);
-  for (std::size_t first = 1; first < last; ++first) {
-    if (placed[first]) continue;
-    for (std::size_t k = rows_ * first % last; k != first; k = rows_ * k % last) {
-      SwapItems(first, k);
-      placed[k] = true;
-    }
-  }
+  TransposeTable(GetData(), rows_, columns_, kValuesPerItem);
   std::swap(rows_, columns_);
 }
 
 void NOXMABMathGrid::ReverseColumns() {
   for (int i = 0; i < rows_; ++i) {
-    for (int j = 0; j < columns_ / 2; ++j) SwapItems(Index(i, j), Index(i, columns_ - 1 - j));
+    for (int j = 0; j < columns_ / 2; ++j) std::swap_ranges(Node(i, j), Node(i, j + 1), Node(i, columns_ - 1 - j));
   }
 }
 
 void NOXMABMathGrid::ReverseRows() {
   for (int i = 0; i < rows_ / 2; ++i) std::swap_ranges(Node(i, 0), Node(i + 1, 0), Node(rows_ - 1 - i, 0));
-}
-
-void NOXMABMathGrid::SwapItems(std::size_t a, std::size_t b) {
-  double* first = GetData() + kValuesPerItem * a;
-  std::swap_ranges(first, first + kValuesPerItem, GetData() + kValuesPerItem * b);
 }

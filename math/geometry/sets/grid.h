@@ -53,7 +53,6 @@ class NOXMABMathGrid : public NOXMABMathExtendableSet {
  private:
   const double* Node(int i, int j) const { return GetData() + kValuesPerItem * Index(i, j); }
   double* Node(int i, int j) { return GetData() + kValuesPerItem * Index(i, j); }
-  void SwapItems(std::size_t a, std::size_t b);
 
   int rows_ = 0;
   int columns_ = 0;
