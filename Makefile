@@ -2,7 +2,7 @@
 
 SOURCES = $(shell find PublicInterfaces bench binding examples hlr host math system tests -name '*.h' -o -name '*.cpp')
 
-.PHONY: all setup test test-sanitize format check-format clean
+.PHONY: all setup demo test test-sanitize format check-format clean
 
 all: setup
 	cmake --preset release
@@ -10,6 +10,12 @@ all: setup
 
 setup:
 	@scripts/install-packages g++ cmake ninja-build libgtest-dev libgmock-dev
+
+demo: setup
+	cmake --preset release
+	cmake --build --preset release --target tavik-draw
+	build/bin/tavik-draw tests/data/parts/bracket.model -o build/bracket.svg
+	@echo "The picture is in build/bracket.svg"
 
 test: all
 	ctest --preset release

@@ -1,0 +1,3 @@
+#include "PublicInterfaces/attrib_tavik.h"
+
+TOLM_DEFINE_ENTITY(ATTRIB_TAVIK, ATTRIB, "tavik");
