@@ -27,6 +27,8 @@ class pcurve_shape {
 /// origin + t slope + shape(t). It is continuous: it runs on past the end of a period. Copies share the shape.
 class pcurve {
  public:
+  /// Has an empty range.
+  pcurve() = default;
   /// Runs evenly from `start` to `end`; with a shape, that much is added to it.
   pcurve(const NOXinterval& range, const NOXpar_pos& start, const NOXpar_pos& end,
          std::shared_ptr<const pcurve_shape> shape = nullptr);
@@ -64,5 +66,3 @@ class pcurve {
   NOXpar_vec origin_;
   std::shared_ptr<const pcurve_shape> shape_;
 };
-
-using pcurve_ptr = std::shared_ptr<const pcurve>;

@@ -25,10 +25,18 @@ bool VERTEX::is_consistent() const {
   return ENTITY::is_consistent() && (!edge_ || edge_->start() == this || edge_->end() == this);
 }
 
-COEDGE::COEDGE(EDGE* edge, Sense sense, ENTITY* owner) : edge_(edge), owner_(owner), sense_(sense) {
+COEDGE::COEDGE(EDGE* edge, Sense sense, ENTITY* owner) : owner_(owner), sense_(sense) { join_edge(edge); }
+
+void COEDGE::set_pcurve(pcurve track) {
+  if (pcurve_ && pcurve_->use_count() == 1) return pcurve_->set_shape(std::move(track));
+  set_geometry(new PCURVE(std::move(track)));
+}
+
+void COEDGE::join_edge(EDGE* edge) {
+  set_edge(edge);
   COEDGE* const first = edge->coedge();
   if (first) {
-    partner_ = first->partner_ ? first->partner_ : first;
+    set_partner(first->partner_ ? first->partner_ : first);
     first->set_partner(this);
   } else {
     edge->set_coedge(this);

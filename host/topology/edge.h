@@ -85,6 +85,10 @@ class COEDGE : public ENTITY {
 
   /// Makes `next` follow this coedge: sets the link in both.
   void link_to(COEDGE* next);
+  /// Gives the coedge this pcurve, without touching one that it shares.
+  void set_pcurve(pcurve track);
+  /// Joins the ring of an edge's coedges; it must be in none.
+  void join_edge(EDGE* edge);
   /// Leaves the edge's ring of coedges, which stays consistent.
   void leave_edge();
 
@@ -136,6 +140,8 @@ class EDGE : public ENTITY {
   const NOXposition& end_pos() const { return end_->coords(); }
   /// The point in the middle of the range.
   NOXposition mid_pos() const;
+  /// Whether all of the edge is one point, as the tip of a cone is.
+  bool is_point() const { return same_point(start_pos(), end_pos()) && same_point(start_pos(), mid_pos()); }
 
   void set_start(VERTEX* start) { change(start_, start); }
   void set_end(VERTEX* end) { change(end_, end); }

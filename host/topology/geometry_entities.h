@@ -62,19 +62,21 @@ class PCURVE : public ENTITY {
   TOLM_ENTITY_PROTOCOL(PCURVE, ENTITY)
 
  public:
-  explicit PCURVE(pcurve_ptr shape = nullptr) : shape_(std::move(shape)) {}
+  explicit PCURVE(pcurve shape = {}) : shape_(std::move(shape)) {}
 
-  const pcurve& equation() const { return *shape_; }
-  const pcurve_ptr& shape() const { return shape_; }
-  void set_shape(const pcurve_ptr& shape) { change(shape_, shape); }
-  void shift(const NOXpar_vec& by) { set_shape(std::make_shared<pcurve>(shape_->shifted(by))); }
+  const pcurve& equation() const { return shape_; }
+  void set_shape(pcurve shape) {
+    check_valid();
+    shape_ = std::move(shape);
+  }
+  void shift(const NOXpar_vec& by) { set_shape(shape_.shifted(by)); }
 
   bool is_use_counted() const override { return true; }
   bool savable() const override { return false; }
-  bool is_consistent() const override { return shape_ && ENTITY::is_consistent(); }
+  bool is_consistent() const override { return !shape_.param_range().empty() && ENTITY::is_consistent(); }
 
  private:
-  pcurve_ptr shape_;
+  pcurve shape_;
 };
 TOLM_DECLARE_ENTITY(PCURVE);
 
