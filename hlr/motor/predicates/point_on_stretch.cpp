@@ -1,0 +1,55 @@
+#include <algorithm>
+
+#include "hlr/motor/records/records.h"
+
+namespace {
+
+constexpr double kRatioStep = 0.01;
+
+/// A place on a piece, and how far it is from the point that is sought.
+struct Candidate {
+  const NOXcMedge* piece;
+  double ratio;
+  double squareDistance;
+
+  static Candidate At(const NOXcMedge& piece, double ratio, const NOXMABMathPoint& sought) {
+    const NOXMABMathPoint point = piece.IsCurved() ? piece.stretch->PointAt(piece.ParamAtRatio(ratio))
+                                                   : piece.point + ratio * (piece.GetEnd() - piece.point);
+    return {&piece, ratio, point.SquareDistanceTo(sought)};
+  }
+};
+
+std::optional<Candidate> NearestByChords(const NOXcSedge& stretch, const NOXMABMathPoint& point) {
+  std::optional<Candidate> best;
+  for (const NOXcMedge& piece : stretch.Pieces()) {
+    if (piece.SquareLength() < kMathTolerance) continue;
+    const double ratio = Dot(point - piece.point, piece.GetEnd() - piece.point) / piece.SquareLength();
+    if (ratio <= -Tol() || ratio >= 1 + Tol()) continue;
+    const Candidate candidate = Candidate::At(piece, ratio, point);
+    if (!best || candidate.squareDistance < best->squareDistance) best = candidate;
+  }
+  return best;
+}
+
+Candidate Descend(Candidate best, double step, const NOXMABMathPoint& point) {
+  while (best.ratio + step > 0 && best.ratio + step < 1) {
+    const Candidate next = Candidate::At(*best.piece, best.ratio + step, point);
+    if (next.squareDistance >= best.squareDistance) break;
+    best = next;
+  }
+  return best;
+}
+
+}  // namespace
+
+std::optional<NOXMABCrvParam> NOXcSedge::CrossEdge(const NOXMABMathPoint& point, double tolerance) const {
+  auto best = owner ? NearestByChords(*this, point) : std::nullopt;
+  if (!best) return std::nullopt;
+
+  if (best->squareDistance >= 5 * Square(tolerance)) {
+    if (owner->IsStraight() || best->squareDistance > best->piece->SquareLength()) return std::nullopt;
+    best = Descend(Descend(*best, kRatioStep, point), -kRatioStep, point);
+    if (best->squareDistance >= Square(10 * tolerance)) return std::nullopt;
+  }
+  return best->piece->ParamAtRatio(best->ratio);
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <algorithm>
+
+#include "hlr/motor/records/pools.h"
+#include "math/geometry/vectors/vector.h"
+
+/// A box in the view: x, y and depth. It starts empty, and an empty box fails every test.
+struct NOXMABMathBoxf : Pooled<NOXMABMathBoxf, kBoxPool> {
+  static constexpr double kEmptyCoordinate = 1e13;
+  static constexpr double kLargestCoordinate = 1e12;
+
+  NOXMABMathBoxf() = default;
+  NOXMABMathBoxf(const NOXMABMathPoint& a, const NOXMABMathPoint& b) : low(Lower(a, b)), high(Higher(a, b)) {}
+
+  bool IsEmpty() const { return low.x > kLargestCoordinate; }
+  void SetToEmpty() { *this = NOXMABMathBoxf(); }
+
+  /// Answers whether the box changed.
+  bool AddPoint(const NOXMABMathPoint& point) {
+    const NOXMABMathBoxf before = *this;
+    AddBox({point, point});
+    return !(low == before.low && high == before.high);
+  }
+
+  void AddBox(const NOXMABMathBoxf& other) {
+    if (other.IsEmpty()) return;
+    *this = IsEmpty() ? other : NOXMABMathBoxf(Lower(low, other.low), Higher(high, other.high));
+  }
+
+  /// These three raise the internal error for an empty box.
+  const NOXMABMathPoint& GetLow() const { return Checked().low; }
+  const NOXMABMathPoint& GetHigh() const { return Checked().high; }
+  NOXMABMathVector GetExtent() const { return GetHigh() - low; }
+
+  bool IsInside2D(const NOXMABMathPoint& point, double margin) const { return Overlaps2D({point, point}, margin); }
+
+  bool Overlaps2D(const NOXMABMathBoxf& other, double margin) const {
+    return !IsEmpty() && !other.IsEmpty() && low.x - margin <= other.high.x && other.low.x <= high.x + margin &&
+           low.y - margin <= other.high.y && other.low.y <= high.y + margin;
+  }
+
+  /// The sides beyond which a point lies: two bits for each axis, "below" and then "above".
+  unsigned OutCode2D(const NOXMABMathPoint& point) const { return OutCode(point, 2); }
+  unsigned OutCode3D(const NOXMABMathPoint& point) const { return OutCode(point, 3); }
+
+  bool IsIntersectingSegment2D(const NOXMABMathPoint& a, const NOXMABMathPoint& b) const { return Meets(a, b, 2); }
+  bool IsIntersectingSegment(const NOXMABMathPoint& a, const NOXMABMathPoint& b) const { return Meets(a, b, 3); }
+
+  NOXMABMathPoint low{kEmptyCoordinate, kEmptyCoordinate, kEmptyCoordinate};
+  NOXMABMathPoint high{-kEmptyCoordinate, -kEmptyCoordinate, -kEmptyCoordinate};
+
+ private:
+  static NOXMABMathPoint Lower(const NOXMABMathPoint& a, const NOXMABMathPoint& b) {
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)};
+  }
+  static NOXMABMathPoint Higher(const NOXMABMathPoint& a, const NOXMABMathPoint& b) {
+    return {std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)};
+  }
+
+  const NOXMABMathBoxf& Checked() const {
+    Require(!IsEmpty());
+    return *this;
+  }
+
+  unsigned OutCode(const NOXMABMathPoint& point, int axes) const;
+  bool Meets(NOXMABMathPoint a, const NOXMABMathPoint& b, int axes) const;
+};

@@ -1,0 +1,22 @@
+#pragma once
+
+class NOXMABHLRCurve;
+class NOXMABHLREdge;
+class NOXMABHLREntity;
+class NOXMABHLRFace;
+class NOXMABHLRPCurve;
+class NOXMABHLRSurface;
+class NOXMABHLRVertex;
+
+struct NOXcCosedge;
+struct NOXcEntity;
+struct NOXcHedge;
+struct NOXcHface;
+struct NOXcJump;
+struct NOXcMedge;
+struct NOXcNode;
+struct NOXcSedge;
+struct NOXcSegment;
+struct NOXcSface;
+struct NOXcSloop;
+struct ViewRecord;

@@ -1,0 +1,102 @@
+// Cutting a face into regions along the rings that its silhouettes have closed.
+
+#include "hlr/motor/records/records.h"
+#include "hlr/motor/records/trace.h"
+#include "hlr/motor/regions/stage.h"
+
+namespace {
+
+constexpr double kSideStep = 0.01;  ///< In the parameter plane.
+
+NOXcSloop& LoopOfRing(NOXcCosedge& first) {
+  auto& loop = *new NOXcSloop;
+  loop.AdoptRing(first);
+  return loop;
+}
+
+NOXcSface& RegionWithin(NOXcHface& face, NOXcSloop& loop) {
+  auto& region = *new NOXcSface(face);
+  region.AddLoop(loop);
+  region.paramBox = loop.ParamBox();
+  return region;
+}
+
+void FindFacing(NOXcSface& region) { region.SetFacing(NOXcSmodel::LoopFacing(*region.firstLoop, false)); }
+
+/// Whether the loop's inside, and not its outside, lies to its left.
+bool EnclosesItsLeft(const NOXcSface& region) {
+  const NOXcCosedge& cosedge = *region.firstLoop->firstCosedge;
+  const NOXMABCrvParam middle = cosedge.stretch->Midpoint();
+  const NOXMABSurParam left = cosedge.GetSurfaceParam(middle).Translate(kSideStep * cosedge.SideInParams(middle));
+  return region.ClassifyPoint(left) == Containment::kInside;
+}
+
+/// A closed silhouette is the outer loop of a new region and a hole in the old one.
+void CutOutIsland(NOXcSface& whole, NOXcSedge& silhouette) {
+  silhouette.SplitAt(silhouette.Midpoint());
+  NOXcSloop* rim = &LoopOfRing(*silhouette.firstCosedge);
+  NOXcSloop* hole = &LoopOfRing(*silhouette.firstCosedge->nextOfStretch);
+
+  NOXcSface& island = RegionWithin(*whole.face, *rim);
+  if (!EnclosesItsLeft(island)) std::swap(rim, hole);
+  whole.AddLoop(*hole);
+  island.firstLoop = nullptr;
+  island.AddLoop(*rim);
+
+  if (whole.facing == 0) FindFacing(whole);
+  FindFacing(island);
+}
+
+int CutOutIslands(NOXcSface& whole) {
+  int count = 0;
+  for (const NOXcSilHedge& link : whole.face->Silhouettes()) {
+    NOXcSedge& stretch = *link.edge->firstStretch;
+    if (stretch.startNode != stretch.endNode) continue;
+    CutOutIsland(whole, stretch);
+    ++count;
+  }
+  return count;
+}
+
+/// Answers whether there was any ring through an open silhouette.
+bool MakeRegionsOfOpenSilhouettes(NOXcHface& face) {
+  const NOXcSface* const before = face.firstRegion;
+  for (const NOXcSilHedge& link : face.Silhouettes()) {
+    for (NOXcCosedge& cosedge : link.edge->firstStretch->Cosedges()) {
+      if (!cosedge.loop) FindFacing(RegionWithin(face, LoopOfRing(cosedge)));
+    }
+  }
+  return face.firstRegion != before;
+}
+
+void Unlist(NOXcSface& region) {
+  NOXcSface** link = &region.face->firstRegion;
+  while (*link != &region) link = &(*link)->next;
+  *link = region.next;
+}
+
+void PlaceInnerLoop(NOXcSloop& loop, bool isAroundIsland) {
+  const NOXcSface& whole = *loop.region;
+  if (loop.Cosedges().Any([&](const NOXcCosedge& cosedge) { return cosedge.Region() != &whole; })) {
+    return Trace(TraceTopic::kRegions, 1, " Impossible to place the inner loop of the face ");
+  }
+  const int facing = NOXcSmodel::LoopFacing(loop, false) * (isAroundIsland ? -1 : 1);
+  const NOXMABSurParam start = loop.FirstPiece().LoopStartParam();
+  NOXcSface* home = whole.face->Regions().Find([&](const NOXcSface& region) {
+    return region.facing == facing && region.InParamBox(start) == Containment::kInside;
+  });
+  if (home) home->AddLoop(loop);
+}
+
+}  // namespace
+
+void NOXcSmodel::SplitFaceRegions(NOXcHface& face) {
+  NOXcSface* whole = face.firstRegion;
+  if (!whole || !whole->firstLoop) return;
+  int islands = CutOutIslands(*whole);
+  if (!MakeRegionsOfOpenSilhouettes(face)) return;
+
+  Unlist(*whole);
+  // The holes around islands were added last, so they come first.
+  for (NOXcSloop* loop = whole->firstLoop->next; loop;) PlaceInnerLoop(*std::exchange(loop, loop->next), islands-- > 0);
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <memory>
+
+#include "hlr/framework/view/projection.h"
+#include "hlr/motor/records/forward.h"
+#include "hlr/motor/records/vector_math.h"
+#include "math/geometry/parameters/surface_param.h"
+
+/// Two unit vectors across a line of sight.
+struct ViewFrame {
+  NOXMABMathVector first;
+  NOXMABMathVector second;
+};
+
+/// The view of one run. Directions point towards the eye, and depth grows towards it.
+///
+/// Directions come from the eye itself. Positions in a parallel view come from an eye that is moved by a hair (option
+/// "tavik_perturb_view"), so that a view along an axis does not put whole edges exactly onto one another.
+class NOXcView {
+ public:
+  explicit NOXcView(const NOXMABHLRCamera& camera);
+
+  bool IsPerspective() const { return perspective_; }
+
+  /// From the target to the eye.
+  const NOXMABMathVector& Direction() const { return direction_; }
+
+  /// From a point to the eye. In a parallel view none of these evaluates anything.
+  NOXMABMathVector DirectionAt(const NOXMABMathPoint& point) const {
+    return perspective_ ? UnitVector(eye_ - point) : direction_;
+  }
+  NOXMABMathVector DirectionOnEdge(const NOXcHedge& edge, const NOXMABCrvParam& param) const;
+  NOXMABMathVector DirectionOnFace(const NOXcHface& face, const NOXMABSurParam& uv) const;
+
+  ViewFrame FrameAt(const NOXMABMathPoint& point) const;
+
+  /// View x, view y and depth of any point.
+  NOXMABMathPoint Project(const NOXMABMathPoint& point) const { return perturbed_->ProjectPoint(point); }
+  NOXMABMathPoint ProjectExactly(const NOXMABMathPoint& point) const { return exact_->ProjectPoint(point); }
+
+  /// `Project` for a point of an edge or a silhouette, which must lie in front of a perspective eye.
+  NOXMABMathPoint ProjectModelPoint(const NOXMABMathPoint& point) const { return perturbed_->ProjectModelPoint(point); }
+
+  double EyeDepth() const { return eyeDepth_; }
+
+  /// Whether the option "tavik_perturb_view" was on when the view was made, whatever the kind of the view.
+  bool PerturbationIsOn() const { return perturbationIsOn_; }
+
+  /// Projects the pieces of every stretch and boxes the stretches.
+  void PrepareEdges() const;
+  /// Boxes every region. The edges must be prepared.
+  void PrepareFaces() const;
+
+ private:
+  NOXMABMathPoint eye_;
+  NOXMABMathVector direction_;
+  ViewFrame frame_;
+  bool perspective_;
+  bool perturbationIsOn_;
+  std::unique_ptr<NOXMABHLRProjection> exact_;
+  std::unique_ptr<NOXMABHLRProjection> perturbed_;
+  double eyeDepth_;
+};
