@@ -12,6 +12,7 @@ struct HeapCensus {
 };
 
 /// A heap that frees its remaining blocks when it is destroyed. It is used by one thread at a time.
+/// Up to 64 MB of large freed blocks stay with the process, for any heap to use again.
 class PrivateHeap : private RingLink {
  public:
   PrivateHeap();
