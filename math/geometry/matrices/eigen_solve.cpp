@@ -118,13 +118,18 @@ Vector CommonNormal(const Rows& rows) {
   return best;
 }
 
+/// Two vectors that are orthogonal to `normal` and to each other.
+std::pair<Vector, Vector> VectorsAcross(const Vector& normal) {
+  const Vector acrossY(normal.z, 0, -normal.x);
+  const Vector first = IsNegligible(acrossY) ? Vector(0, normal.z, -normal.y) : acrossY;
+  return {first, Cross(normal, first)};
+}
+
 /// The two vectors of a double value. A shear has but one, which then is given twice.
 std::pair<Vector, Vector> VectorsOfDoubleValue(const Rows& shifted, const Vector& longestRow) {
   const Vector normal = CommonNormal(shifted);
   if (normal.Norm() > kRankTolerance * longestRow.SquareNorm()) return {normal, normal};
-  const Vector acrossY(longestRow.z, 0, -longestRow.x);
-  const Vector first = IsNegligible(acrossY) ? Vector(0, longestRow.z, -longestRow.y) : acrossY;
-  return {first, Cross(longestRow, first)};
+  return VectorsAcross(longestRow);
 }
 
 /// Completes a system of which the count and the ascending values are known.
@@ -149,9 +154,12 @@ Eigensystem SolveOrthogonal(const Rows& a, double unit, bool isDirect, double tr
   const double sign = isDirect ? 1 : -1;
   const double onAxis = sign * unit;
   if (std::abs(trace - 3 * sign) < kMathTolerance) return {.values = {onAxis, onAxis, onAxis}};
+  const Vector axis = CommonNormal(Shifted(a, onAxis));
   const bool isHalfTurnOrMirror = std::abs(trace + sign) < kMathTolerance;
-  if (isHalfTurnOrMirror) return WithVectors(a, {.values = {-unit, -onAxis, unit}});
-  return WithVectors(a, {.count = 1, .values = {onAxis}});
+  if (!isHalfTurnOrMirror) return {.count = 1, .values = {onAxis}, .vectors = {axis}};
+  // The trace hides a further turn of up to 1e-6, which would tilt vectors taken from the rows against the axis.
+  const auto [first, second] = VectorsAcross(axis);
+  return Sorted({.values = {onAxis, -onAxis, -onAxis}, .vectors = {axis, first, second}});
 }
 
 /// A similarity is a multiple of an orthogonal matrix. Its own cubic would take a small turn for a triple root.
@@ -178,7 +186,8 @@ Eigensystem SolveCharacteristicCubic(const Rows& a) {
 /// The system of `a`, which is `m / scale`.
 Eigensystem SolveScaled(const Matrix& m, const Rows& a, double scale) {
   if (!IsSymmetric(a)) return m.IsSimilarityKind() ? SolveSimilarity(m, a, scale) : SolveCharacteristicCubic(a);
-  if (m.IsOrthogonalKind()) {
+  // The kind is judged with an absolute tolerance, so for a small matrix it may hide distinct values.
+  if (m.IsSimilarityKind() && std::abs(m.Determinant()) >= 1) {
     const Eigensystem system = SolveSimilarity(m, a, scale);
     if (system.count == 3) return system;
   }
