@@ -78,7 +78,10 @@ turned_circle profile(const torus& shape) { return {shape, shape.majorRadius, sh
 }  // namespace
 
 plane::plane(const NOXposition& root, const NOXunit_vector& normal, const NOXvector& towardX)
-    : root(root), normal(normal), xDirection(perpendicular_part(towardX, normal)), yDirection(cross(normal, xDirection)) {
+    : root(root),
+      normal(normal),
+      xDirection(perpendicular_part(towardX, normal)),
+      yDirection(cross(normal, xDirection)) {
   require_valid_geometry(root.is_finite() && has_length(yDirection));
 }
 
@@ -163,11 +166,10 @@ surface_point cone::eval(const NOXpar_pos& uv, int order) const {
   return at;
 }
 
-NOXunit_vector cone::eval_normal(const NOXpar_pos& uv) const {
-  if (singular_u(uv.u)) return {};
-  const radial_direction e(*this, uv.v, radiusRatio);
-  const NOXvector normal = cross(sine * e.outward + cosine * axis, e.onward);
-  return normalise(1 + uv.u * sine < 0 ? -normal : normal);
+NOXunit_vector cone::eval_normal(const NOXpar_pos& uv) const { return normal_from(uv, eval(uv, 1)); }
+
+NOXunit_vector cone::normal_from(const NOXpar_pos& uv, const surface_point& at) const {
+  return singular_u(uv.u) ? NOXunit_vector() : normalise(cross(at.du, at.dv));
 }
 
 NOXpar_box cone::param_range() const {
@@ -255,6 +257,10 @@ torus::torus(const NOXposition& centre, const NOXunit_vector& axis, const NOXvec
 surface_point torus::eval(const NOXpar_pos& uv, int order) const { return profile(*this).eval(uv, order); }
 
 NOXunit_vector torus::eval_normal(const NOXpar_pos& uv) const { return profile(*this).normal(uv); }
+
+NOXunit_vector torus::normal_from(const NOXpar_pos&, const surface_point& at) const {
+  return normalise(cross(at.du, at.dv));
+}
 
 NOXpar_box torus::param_range() const { return {kBaseTurn, kBaseTurn}; }
 

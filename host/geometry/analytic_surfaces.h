@@ -60,6 +60,7 @@ class cone final : public axial_surface {
   const char* type_name() const override { return "cone"; }
   surface_point eval(const NOXpar_pos& uv, int order) const override;
   NOXunit_vector eval_normal(const NOXpar_pos& uv) const override;
+  NOXunit_vector normal_from(const NOXpar_pos& uv, const surface_point& at) const override;
   NOXpar_box param_range() const override;
   NOXpar_box param_range_within(const NOXbox& box) const override;
   bool singular_u(double u) const override;
@@ -111,6 +112,7 @@ class torus final : public axial_surface {
   const char* type_name() const override { return "torus"; }
   surface_point eval(const NOXpar_pos& uv, int order) const override;
   NOXunit_vector eval_normal(const NOXpar_pos& uv) const override;
+  NOXunit_vector normal_from(const NOXpar_pos& uv, const surface_point& at) const override;
   NOXpar_box param_range() const override;
   double param_period_u() const override;
   NOXpar_pos param(const NOXposition& point) const override;

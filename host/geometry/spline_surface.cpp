@@ -13,6 +13,7 @@ namespace {
 
 /// Where du x dv vanishes, the normal is taken this fraction of the range further inside.
 constexpr double kNormalOffset = 1e-7;
+constexpr double kNegligibleAreaFraction = 1e-12;
 
 /// The control points seen from one direction: its parameter passes from row to row.
 struct control_rows {
@@ -97,11 +98,22 @@ class spline_direction {
 
 }  // namespace
 
+spline_origin spline_origin::transformed(const NOXtransf& placement) const {
+  spline_origin image = *this;
+  image.fitTolerance *= placement.length_ratio();
+  if (path) image.path = path->transformed(placement);
+  if (approximation)
+    image.approximation = std::static_pointer_cast<const spline>(approximation->transformed(placement));
+  return image;
+}
+
 struct spline::evaluation_data {
   explicit evaluation_data(const spline& owner)
       : shape(owner),
         anchor(owner.controlPoints.front().position),
         size(hull_bound(owner.controlPoints).diagonal().len()),
+        negligibleArea(kNegligibleAreaFraction * size * size /
+                       (owner.uBasis.range().length() * owner.vBasis.range().length())),
         uOrder(owner.uBasis.degree + 1),
         vOrder(owner.vBasis.degree + 1),
         columns(owner.vBasis.size()),
@@ -192,6 +204,7 @@ struct spline::evaluation_data {
   const spline& shape;
   NOXposition anchor;
   double size;
+  double negligibleArea;  ///< Below this length, du x dv is only rounding.
   int uOrder;
   int vOrder;
   int columns;
@@ -203,7 +216,10 @@ struct spline::evaluation_data {
 };
 
 spline::spline(spline_basis uKnots, spline_basis vKnots, std::vector<control_point> points, spline_origin madeFrom)
-    : uBasis(std::move(uKnots)), vBasis(std::move(vKnots)), controlPoints(std::move(points)), origin(std::move(madeFrom)) {
+    : uBasis(std::move(uKnots)),
+      vBasis(std::move(vKnots)),
+      controlPoints(std::move(points)),
+      origin(std::move(madeFrom)) {
   require_valid_geometry(uBasis.is_valid() && vBasis.is_valid() && are_valid(controlPoints) &&
                          controlPoints.size() == static_cast<size_t>(uBasis.size()) * vBasis.size());
   data_ = std::make_unique<evaluation_data>(*this);
@@ -216,13 +232,19 @@ surface_point spline::eval(const NOXpar_pos& uv, int order) const {
   return order == 1 ? data_->eval<1>(uv) : data_->eval<2>(uv);
 }
 
-NOXunit_vector spline::eval_normal(const NOXpar_pos& uv) const {
-  surface_point at = data_->eval<1>({data_->u.clear_of_poles(uv.u), data_->v.clear_of_poles(uv.v)});
-  const double areaRate = data_->size * data_->size / (uBasis.range().length() * vBasis.range().length());
-  if (cross(at.du, at.dv).is_zero(kNormalOffset * kNormalOffset * areaRate)) {
-    at = data_->eval<1>({data_->u.nudged_inward(uv.u), data_->v.nudged_inward(uv.v)});
-  }
-  return normalise(cross(at.du, at.dv));
+NOXunit_vector spline::eval_normal(const NOXpar_pos& uv) const { return normal_from(uv, data_->eval<1>(uv)); }
+
+NOXunit_vector spline::normal_from(const NOXpar_pos& uv, const surface_point& at) const {
+  const auto normalAt = [this](const NOXpar_pos& other) {
+    const surface_point there = data_->eval<1>(other);
+    return normalise(cross(there.du, there.dv));
+  };
+  const NOXpar_pos clear{data_->u.clear_of_poles(uv.u), data_->v.clear_of_poles(uv.v)};
+  if (clear.u != uv.u || clear.v != uv.v) return normalAt(clear);
+
+  const NOXvector normal = cross(at.du, at.dv);
+  if (!normal.is_zero(data_->negligibleArea)) return normalise(normal);
+  return normalAt({data_->u.nudged_inward(uv.u), data_->v.nudged_inward(uv.v)});
 }
 
 double spline::param_period_u() const { return data_->u.spans.period(); }
@@ -267,8 +289,7 @@ curve_ptr spline::v_param_line(double u, const NOXinterval&) const { return data
 
 surface_ptr spline::transformed(const NOXtransf& placement) const {
   std::vector<control_point> points = transformed_points(controlPoints, placement);
-  const spline_origin image{origin.typeName, origin.path ? origin.path->transformed(placement) : nullptr,
-                            origin.fitTolerance * placement.length_ratio()};
+  const spline_origin image = origin.transformed(placement);
   if (!placement.reflect()) return std::make_shared<spline>(uBasis, vBasis, std::move(points), image);
 
   const int columns = vBasis.size();

@@ -5,11 +5,18 @@
 #include "host/geometry/spline_basis.h"
 #include "host/geometry/surface.h"
 
+class spline;
+
 /// How a spline surface came to be.
 struct spline_origin {
   std::string typeName = "exactsur-spline";  ///< Such as "sweepsur-spline" or "offset-spline".
   curve_ptr path = nullptr;                  ///< The curve along which v was swept, if any.
-  double fitTolerance = 0;                   ///< How far the B-spline may lie from the surface that it stands for.
+  double fitTolerance = 0;                   ///< How far the approximation may lie from the surface.
+  /// A simpler spline with the same parameters, if there is one. It is not saved.
+  std::shared_ptr<const spline> approximation = nullptr;
+  bool isApproximationReversed = false;  ///< Whether its normal is the opposite of the surface's.
+
+  spline_origin transformed(const NOXtransf& placement) const;
 };
 
 /// A clamped rational B-spline surface. It is closed, and so periodic, in a direction whose first and last rows of
@@ -24,6 +31,7 @@ class spline final : public surface {
   const char* type_name() const override { return origin.typeName.c_str(); }
   surface_point eval(const NOXpar_pos& uv, int order) const override;
   NOXunit_vector eval_normal(const NOXpar_pos& uv) const override;
+  NOXunit_vector normal_from(const NOXpar_pos& uv, const surface_point& at) const override;
   NOXpar_box param_range() const override { return {uBasis.range(), vBasis.range()}; }
   double param_period_u() const override;
   double param_period_v() const override;
@@ -46,3 +54,8 @@ class spline final : public surface {
   struct evaluation_data;
   std::unique_ptr<const evaluation_data> data_;
 };
+
+inline bool spline_sur_present(const spline& shape) { return shape.origin.approximation != nullptr; }
+/// The approximation, which must be present.
+inline const spline& spline_sur(const spline& shape) { return *shape.origin.approximation; }
+inline double spline_fitol(const spline& shape) { return shape.origin.fitTolerance; }

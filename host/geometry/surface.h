@@ -32,6 +32,10 @@ class surface {
   NOXposition eval_position(const NOXpar_pos& uv) const { return eval(uv, 0).point; }
   /// The direction of du x dv. At a pole it is the limit of that; within `NOXresabs` of a cone's apex it is zero.
   virtual NOXunit_vector eval_normal(const NOXpar_pos& uv) const = 0;
+  /// The same, for less work, where the first derivatives are already known.
+  virtual NOXunit_vector normal_from(const NOXpar_pos& uv, const surface_point& /*at*/) const {
+    return eval_normal(uv);
+  }
 
   /// In a periodic direction, the base period.
   virtual NOXpar_box param_range() const = 0;

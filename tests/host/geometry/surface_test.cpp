@@ -91,6 +91,7 @@ TEST_P(EverySurface, HasTheDerivativesOfItsDifferencesAndTheirNormal) {
     EXPECT_TRUE(isSlope(north.du - south.du, at.duv));
     EXPECT_TRUE(isSlope(north.dv - south.dv, at.dvv));
     EXPECT_TRUE(Near(shape.eval_normal({u, v}), normalise(cross(at.du, at.dv)), 1e-12));
+    EXPECT_TRUE(Near(shape.eval_normal({u, v}), shape.normal_from({u, v}, at), 1e-12));
   }
 }
 

@@ -1,0 +1,128 @@
+#include "binding/adaptors/surface_adaptor.h"
+
+#include <string_view>
+
+#include "binding/adaptors/kernel_values.h"
+#include "host/geometry/spline_surface.h"
+#include "host/topology/queries.h"
+#include "math/geometry/evaluation/surface_grid_evaluation.h"
+
+namespace {
+
+constexpr std::string_view kApproximatedKinds[] = {"skinsur-spline", "netsur-spline", "offset-spline",
+                                                   "orthosur-spline", "pipesur-spline"};
+
+/// Stands for the range of a direction that nothing bounds.
+constexpr NOXinterval kWidestRange(-50000, 50000);
+
+/// Null unless the engine should evaluate the surface's approximation in its place.
+const spline* SplineToApproximate(const surface& shape) {
+  if (shape.type() != surface_type::kSpline) return nullptr;
+  const auto& candidate = static_cast<const spline&>(shape);
+  const bool isSlowKind =
+      std::count(std::begin(kApproximatedKinds), std::end(kApproximatedKinds), shape.type_name()) > 0;
+  return isSlowKind && spline_sur_present(candidate) && spline_fitol(candidate) <= NOXresfit ? &candidate : nullptr;
+}
+
+NOXinterval Bounded(const NOXinterval& range) { return range.empty() || !range.finite() ? kWidestRange : range; }
+
+double GridStep(double low, double high, int count) { return count > 1 ? (high - low) / (count - 1) : 0; }
+
+}  // namespace
+
+MABHLRSurfaceTOLM::MABHLRSurfaceTOLM(const SURFACE& kernelSurface, NOXMABHLRContainer* container,
+                                     const NOXMABHLRTransformation* transformation, const MABHLRSurfaceSpec* spec,
+                                     const FACE& face)
+    : NOXMABHLRSurface(&kernelSurface, container, transformation, spec, {}),
+      equation_(kernelSurface.equation()),
+      face_(face),
+      evaluated_(&equation_) {
+  if (const spline* slow = SplineToApproximate(equation_)) {
+    evaluated_ = &spline_sur(*slow);
+    isNormalReversed_ = slow->origin.isApproximationReversed;
+  }
+}
+
+NOXMABMathPoint MABHLRSurfaceTOLM::EvalPoint(const NOXMABSurParam& uv) const {
+  ++counts_.points;
+  return Placed(ToEngine(evaluated_->eval_position(ToKernel(uv))));
+}
+
+NOXMABHLRSurface::FirstDerivatives MABHLRSurfaceTOLM::EvalFirstDerivatives(const NOXMABSurParam& uv) const {
+  ++counts_.firstDerivatives;
+  const surface_point at = evaluated_->eval(ToKernel(uv), 1);
+  return {Placed(ToEngine(at.du)), Placed(ToEngine(at.dv))};
+}
+
+NOXMABHLRSurface::SecondDerivatives MABHLRSurfaceTOLM::EvalSecondDerivatives(const NOXMABSurParam& uv) const {
+  ++counts_.secondDerivatives;
+  const surface_point at = evaluated_->eval(ToKernel(uv), 2);
+  return {Placed(ToEngine(at.duu)), Placed(ToEngine(at.duv)), Placed(ToEngine(at.dvv))};
+}
+
+NOXMABMathVector MABHLRSurfaceTOLM::EvalNormal(const NOXMABSurParam& uv) const {
+  ++counts_.normals;
+  return PlacedNormal(evaluated_->eval_normal(ToKernel(uv)));
+}
+
+void MABHLRSurfaceTOLM::Eval(const NOXMABSurParam& uv, NOXMABSurEvalMask mask, NOXMABSurEvalLocal& result) const {
+  ++counts_.full;
+  const NOXpar_pos parameters = ToKernel(uv);
+  const int order = mask.HasSecondDerivatives() ? 2 : mask.HasFirstDerivatives() || mask.HasNormal() ? 1 : 0;
+  const surface_point at = evaluated_->eval(parameters, order);
+
+  result.SetMask(mask);
+  if (mask.HasPoint()) result.SetPoint(Placed(ToEngine(at.point)));
+  if (mask.HasFirstDerivatives()) {
+    result.SetDu(Placed(ToEngine(at.du)));
+    result.SetDv(Placed(ToEngine(at.dv)));
+  }
+  if (mask.HasNormal()) result.SetNormal(PlacedNormal(evaluated_->normal_from(parameters, at)));
+  if (mask.HasSecondDerivatives()) {
+    result.SetDuu(Placed(ToEngine(at.duu)));
+    result.SetDuv(Placed(ToEngine(at.duv)));
+    result.SetDvv(Placed(ToEngine(at.dvv)));
+  }
+}
+
+void MABHLRSurfaceTOLM::EvalGrid(const NOXMABSurLimits& box, NOXMABSurEvalMask mask, int countU, int countV,
+                                 NOXMABSurEvalResult& result) const {
+  result.AllocateGrids(mask);
+  result.Resize(countU, countV);
+  const double stepU = GridStep(box.GetUMin(), box.GetUMax(), countU);
+  const double stepV = GridStep(box.GetVMin(), box.GetVMax(), countV);
+
+  NOXMABSurEvalLocal node;
+  double u = box.GetUMin();
+  for (int i = 0; i < countU; ++i, u += stepU) {
+    double v = box.GetVMin();
+    for (int j = 0; j < countV; ++j, v += stepV) {
+      Eval({u, v, &reference_}, mask, node);
+      result.SetLocal(i, j, node);
+    }
+  }
+  const std::uint64_t valuesPerNode = mask.HasPoint() + mask.HasNormal() + 2 * mask.HasFirstDerivatives();
+  counts_.gridValues += valuesPerNode * countU * countV;
+}
+
+bool MABHLRSurfaceTOLM::MapToBodyFrame(NOXMABMathPoint& point) const {
+  point = InverseMapPoint(GetTransformation(), point);
+  return true;
+}
+
+NOXMABSurLimits MABHLRSurfaceTOLM::GetParamDomain() const {
+  if (domain_.IsEmpty()) {
+    NOXpar_box range = equation_.param_range();
+    if (!range.finite()) range = equation_.param_range_within(get_face_box(&face_));
+    const NOXinterval u = Bounded(range.u_range());
+    const NOXinterval v = Bounded(range.v_range());
+    domain_.Set(u.start_pt(), v.start_pt(), u.end_pt(), v.end_pt(), &reference_);
+  }
+  return domain_;
+}
+
+NOXMABMathVector MABHLRSurfaceTOLM::PlacedNormal(const NOXvector& normal) const {
+  // Placing makes a direction of any vector, and the motor knows an apex by its having none.
+  if (normal.is_zero()) return {};
+  return MapNormal(GetTransformation(), ToEngine(isNormalReversed_ ? -normal : normal));
+}
