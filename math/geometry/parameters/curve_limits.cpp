@@ -85,3 +85,7 @@ bool NOXMABCrvLimits::operator==(const NOXMABCrvLimits& other) const {
   if (empty_ || other.empty_) return empty_ == other.empty_;
   return low_ == other.low_ && high_ == other.high_;
 }
+
+NOXMABCrvLimits NOXMABCrvLimits::Transform(const NOXMABMath1DTransformation& map) const {
+  return {GetLow().Transform(map), GetHigh().Transform(map), true};
+}

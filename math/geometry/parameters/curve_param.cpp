@@ -1,6 +1,7 @@
 #include "math/geometry/parameters/curve_param.h"
 
 #include "math/geometry/parameters/curve_limits.h"
+#include "math/geometry/transforms/transformation_1d.h"
 
 void NOXMABCrvParam::InitAtRatioInLimits(double t, const NOXMABCrvLimits& limits) {
   const NOXMABCrvParam low = limits.GetLow();
@@ -16,4 +17,8 @@ NOXMABCrvParam NOXMABCrvParam::InterpolateGlobally(double t, const NOXMABCrvPara
   NOXMABLocalParam result;
   CheckedReference().Interpolate(local_, to.local_, t, result);
   return {result, reference_};
+}
+
+NOXMABCrvParam NOXMABCrvParam::Transform(const NOXMABMath1DTransformation& map) const {
+  return {map.Evaluate(GetParam()), reference_};
 }

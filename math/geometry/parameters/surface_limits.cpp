@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "math/geometry/boxes/box_2d.h"
+
 namespace {
 
 bool IsSameBound(double a, double b) { return std::abs(a - b) <= kMathTolerance; }
@@ -95,4 +97,17 @@ bool NOXMABSurLimits::IsSameV(const NOXMABSurLimits& other) const {
 bool NOXMABSurLimits::operator==(const NOXMABSurLimits& other) const {
   if (empty_ || other.empty_) return empty_ == other.empty_;
   return umin_ == other.umin_ && umax_ == other.umax_ && vmin_ == other.vmin_ && vmax_ == other.vmax_;
+}
+
+NOXMABMath2DBox NOXMABSurLimits::GetBox2D() const {
+  return empty_ ? NOXMABMath2DBox() : NOXMABMath2DBox(umin_, umax_, vmin_, vmax_);
+}
+
+NOXMABSurLimits NOXMABSurLimits::Transform(const NOXMABMath2DTransformation& map) const {
+  Require(!empty_);
+  NOXMABSurLimits image;
+  for (const double u : {umin_, umax_}) {
+    for (const double v : {vmin_, vmax_}) image.Extend(NOXMABSurParam(u, v, reference_).Transform(map));
+  }
+  return image;
 }

@@ -1,6 +1,7 @@
 #include "math/geometry/parameters/surface_param.h"
 
 #include "math/geometry/parameters/surface_limits.h"
+#include "math/geometry/transforms/transformation_2d.h"
 
 void NOXMABSurParam::InitInLimits(double tu, double tv, const NOXMABSurLimits& limits) {
   NOXMABSurParam low;
@@ -15,4 +16,8 @@ void NOXMABSurParam::Offset(const NOXMABMath2DVector& move) {
   CheckedReference().OffsetU(GetLocalParamU(), move.x, u);
   CheckedReference().OffsetV(GetLocalParamV(), move.y, v);
   Set(u, v, reference_);
+}
+
+NOXMABSurParam NOXMABSurParam::Transform(const NOXMABMath2DTransformation& map) const {
+  return {map.Apply(GetParams()), reference_};
 }

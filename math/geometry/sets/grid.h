@@ -21,6 +21,7 @@ class NOXMABMathGrid : public NOXMABMathExtendableSet {
 
   int GetRowCount() const { return rows_; }
   int GetColumnCount() const { return columns_; }
+  int GetItemCount() const { return rows_ * columns_; }
 
   /// A node as a point or a vector; outside the grid they raise the internal error.
   template <class Item>
@@ -39,7 +40,6 @@ class NOXMABMathGrid : public NOXMABMathExtendableSet {
   void ReverseRows();
 
  protected:
-  int GetItemCount() const { return rows_ * columns_; }
   std::size_t Index(int i, int j) const { return static_cast<std::size_t>(i) * columns_ + j; }
   std::size_t CheckedIndex(int i, int j) const {
     Require(i >= 0 && i < rows_ && j >= 0 && j < columns_);

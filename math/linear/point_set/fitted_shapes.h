@@ -1,5 +1,8 @@
 #pragma once
 
+#include <algorithm>
+#include <cmath>
+
 #include "math/geometry/vectors/vector.h"
 #include "math/geometry/vectors/vector_2d.h"
 
@@ -14,8 +17,10 @@ struct FittedCircle {
 struct ConicEquation {
   double a = 0, b = 0, c = 0, d = 0, e = 0, f = 0;
 
-  double LargestQuadraticCoefficient() const;
-  ConicEquation operator/(double divisor) const;
+  double LargestQuadraticCoefficient() const { return std::max({std::abs(a), std::abs(b), std::abs(c)}); }
+  ConicEquation operator/(double divisor) const {
+    return {a / divisor, b / divisor, c / divisor, d / divisor, e / divisor, f / divisor};
+  }
 };
 
 enum class ConicKind {
