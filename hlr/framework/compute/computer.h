@@ -5,6 +5,7 @@
 
 #include "hlr/framework/compute/internal_motor.h"
 #include "hlr/framework/compute/occurrences.h"
+#include "hlr/framework/debug/cpu_timer.h"
 #include "hlr/framework/scene/entity_builder.h"
 #include "hlr/framework/scene/entity_container.h"
 
@@ -60,6 +61,8 @@ class NOXMABHLRComputerBase {
   /// Computes with `GetModelSize` as the tolerance. An error of the motor only cuts the results short, except in the
   /// checked mode.
   virtual void Compute();
+  /// How long the last `Compute` took.
+  const NOXMABHLRCpuTimer& GetTimer() const { return timer_; }
   /// The next `Compute` of any computer calls `hook` once, when the entities are built. Its changes of view are undone.
   static void SetPreComputeHook(void (*hook)(NOXMABHLRComputerBase&));
 
@@ -116,6 +119,7 @@ class NOXMABHLRComputerBase {
   NOXMABHLRMotorSettings settings_{.tolerance = 1e-10, .window = {}};
   NOXMABHLRMotorCallbacks callbacks_;
   MotorMode mode_ = MotorMode::kExact;
+  NOXMABHLRCpuTimer timer_;
 
   ObserverReference observer_;
   std::unique_ptr<NOXMABHLRBuilderEntityBase> builder_;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "hlr/framework/core/association_table.h"
@@ -123,14 +124,13 @@ class NOXMABHLRResultBrowserBase {
     int count = 0;
   };
 
-  static NOXMABHLRAssocTable NewListIndex();
   EntityList& FindOrAddList(int entityId);
   void GoToFirstEdge();
 
   std::unique_ptr<NOXMABHLRMemoryManager> memory_ =
       std::make_unique<NOXMABHLRMemoryManager>("NOXMABHLRResultBrowserBase");
   std::vector<EntityList> lists_;
-  NOXMABHLRAssocTable listOfEntity_ = NewListIndex();
+  std::optional<NOXMABHLRAssocTable> listOfEntity_;  ///< Indices into `lists_`; made with the first list.
   EdgeRecord* newestRecord_ = nullptr;
   int recordCount_ = 0;
 

@@ -4,6 +4,7 @@
 
 #include "hlr/framework/geometry/arc_reference.h"
 #include "hlr/framework/geometry/curve.h"
+#include "hlr/framework/geometry/hermite.h"
 
 /// A curve through points with given tangents, cubic between each two. With a line spec it is that line, over [0, 1].
 class NOXMABHLRCurveDisc : public NOXMABHLRCurve {
@@ -26,6 +27,9 @@ class NOXMABHLRCurveDisc : public NOXMABHLRCurve {
  private:
   class Circle;
 
+  HermiteArc<NOXMABMathPoint, NOXMABMathVector> Cubic(int arc) const {
+    return {points_[arc], points_[arc + 1], tangents_[arc], tangents_[arc + 1]};
+  }
   bool IsEvaluatedByAngle() const;
   NOXMABLocalParam LocateOnCircle(const NOXMABMathPoint& bodyPoint) const;
   NOXMABLocalParam LocateNearPoints(const NOXMABMathPoint& bodyPoint) const;

@@ -4,6 +4,7 @@
 #include <span>
 
 #include "hlr/framework/geometry/arc_reference.h"
+#include "hlr/framework/geometry/hermite.h"
 #include "hlr/framework/geometry/pcurve.h"
 
 /// A pcurve through given points. Its first and last arcs are straight; an inner arc is the cubic that leaves along the
@@ -28,6 +29,9 @@ class NOXMABHLRPCurveDisc : public NOXMABHLRPCurve {
  private:
   NOXMABMath2DPoint Point(int index) const { return {uv_[2 * index], uv_[2 * index + 1]}; }
   NOXMABMath2DVector Chord(int arc) const { return Point(arc + 1) - Point(arc); }
+  HermiteArc<NOXMABMath2DPoint, NOXMABMath2DVector> Cubic(int innerArc) const {
+    return {Point(innerArc), Point(innerArc + 1), Chord(innerArc - 1), Chord(innerArc + 1)};
+  }
   bool IsInnerArc(int arc) const { return arc > 0 && arc < reference_.GetLastArc(); }
   bool IsConstant(int coordinate) const;
 

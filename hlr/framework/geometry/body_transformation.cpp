@@ -1,0 +1,52 @@
+#include "hlr/framework/geometry/body_transformation.h"
+
+#include "math/geometry/transforms/transformation.h"
+
+namespace {
+
+/// The common length of three orthogonal vectors, which is the size of every eigenvalue of their matrix; else 0.
+double SimilarityScale(const std::array<NOXMABMathVector, 3>& axes) {
+  const double length = axes[0].Norm();
+  for (int i = 0; i < 3; ++i) {
+    const bool isAsLong = std::abs(axes[i].Norm() - length) <= kMathTolerance * length;
+    const bool isOrthogonal = std::abs(Dot(axes[i], axes[(i + 1) % 3])) <= kMathTolerance * Square(length);
+    if (!isAsLong || !isOrthogonal) return 0;
+  }
+  // The rounding in a rotation's coefficients should not change any radius.
+  return std::abs(length - 1) <= kMathEpsilon ? 1 : length;
+}
+
+}  // namespace
+
+NOXMABHLRTransformation::NOXMABHLRTransformation(const NOXMABMathTransformation& placement)
+    : forward_(ToMap(placement)) {
+  NOXMABMathTransformation inverse;
+  const bool isRegular = placement.GetInverse(inverse);
+  inverse_ = ToMap(inverse);
+  scale_ = isRegular ? SimilarityScale(forward_.axes) : 0;
+  orientationSign_ = placement.GetMatrix().Determinant() < 0 ? -1 : 1;
+}
+
+NOXMABHLRTransformation::Map NOXMABHLRTransformation::ToMap(const NOXMABMathTransformation& transformation) {
+  const NOXMABMath3x3Matrix& matrix = transformation.GetMatrix();
+  return {{matrix.GetColumn(0), matrix.GetColumn(1), matrix.GetColumn(2)}, transformation.GetTranslation()};
+}
+
+// Normals are mapped by the transpose of the inverse.
+NOXMABMathDirection NOXMABHLRTransformation::MapNormal(const NOXMABMathVector& normal) const {
+  return {Dot(inverse_.axes[0], normal), Dot(inverse_.axes[1], normal), Dot(inverse_.axes[2], normal)};
+}
+
+NOXMABMathBox NOXMABHLRTransformation::MapBox(const NOXMABMathBox& box) const {
+  NOXMABMathBox image;
+  if (box.IsEmpty()) return image;
+  for (int corner = 0; corner < NOXMABMathBox::kCornerCount; ++corner) image.AddPoint(MapPoint(box.Corner(corner)));
+  return image;
+}
+
+NOXMABHLRTransformation::Coefficients NOXMABHLRTransformation::GetCoefficients() const {
+  Coefficients coefficients;
+  for (int i = 0; i < 3; ++i) forward_.axes[i].GetCoord(&coefficients[3 * i]);
+  forward_.translation.GetCoord(&coefficients[9]);
+  return coefficients;
+}
