@@ -9,7 +9,7 @@
 class NOXMABMathGrid;
 
 /// How a matrix keeps its coefficients. The first two are dense: one array, row after row.
-enum class MatrixKind { kRectangular = 0, kSquare = 1, kPackedSymmetric = 2, kBandSymmetric = 3 };
+enum class MatrixStorage { kRectangular = 0, kSquare = 1, kPackedSymmetric = 2, kBandSymmetric = 3 };
 
 /// A dense matrix A of m rows and n columns, and the base of all matrices. Indices start at 0 and are not checked.
 ///
@@ -26,8 +26,8 @@ class NOXMABMathMxNMatrix : public NOXMABVYXVirtual {
   NOXMABMathMxNMatrix(const NOXMABMathMxNMatrix& source);
   virtual NOXMABMathMxNMatrix& operator=(const NOXMABMathMxNMatrix& source);
 
-  virtual MatrixKind GetKind() const { return MatrixKind::kRectangular; }
-  bool IsDense() const { return GetKind() <= MatrixKind::kSquare; }
+  virtual MatrixStorage GetKind() const { return MatrixStorage::kRectangular; }
+  bool IsDense() const { return GetKind() <= MatrixStorage::kSquare; }
   int GetRowCount() const { return rows_; }
   int GetColumnCount() const { return columns_; }
   virtual void GetDimensions(int& rows, int& columns) const;

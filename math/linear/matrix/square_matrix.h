@@ -18,7 +18,7 @@ class NOXMABMathNxNMatrix : public NOXMABMathMxNMatrix {
   /// `diagonal` times the identity.
   NOXMABMathNxNMatrix(int dimension, double diagonal);
 
-  MatrixKind GetKind() const override { return MatrixKind::kSquare; }
+  MatrixStorage GetKind() const override { return MatrixStorage::kSquare; }
   void Transpose() override;
 
   /// The source may be of any kind.
