@@ -70,6 +70,7 @@ struct NOXcSloop : ModelRecord<NOXcSloop> {
   /// The box of the pieces' ends in the parameter plane; empty without pieces.
   NOXMABSurLimits ParamBox() const;
 
+  NOXMABMathBoxf box;  ///< In the view, as the pieces were before the hidden-line pass.
   NOXcSloop* next = nullptr;
   NOXcSface* region = nullptr;
   NOXcCosedge* firstCosedge = nullptr;

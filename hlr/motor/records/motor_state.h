@@ -46,6 +46,10 @@ struct MotorState {
   bool propagationNeeded = false;  ///< Edges touch in space, so counts can jump at nodes even in a manifold model.
   double modelSize = 1e7;          ///< Largest extent of the model's view box; known once the cell grid is built.
 
+  /// A thirty-first of a grid cell, plus the sag.
+  double subCellStepX = 0;
+  double subCellStepY = 0;
+
   /// This alone outlives a run.
   struct InterruptPoll {
     bool isOn = false;

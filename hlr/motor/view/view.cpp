@@ -65,12 +65,13 @@ void IncludeBulge(const NOXcView& view, NOXcSface& region) {
 }
 
 void BoxOutline(NOXcSface& region) {
-  region.box.SetToEmpty();
-  if (!region.firstLoop) return;
-  for (const NOXcCosedge& cosedge : region.firstLoop->Cosedges()) {
-    Require(cosedge.next != nullptr);
-    if (cosedge.pcurve) region.box.AddBox(*cosedge.stretch->box);
+  for (NOXcSloop& loop : region.Loops()) {
+    for (const NOXcCosedge& cosedge : loop.Cosedges()) {
+      Require(cosedge.next != nullptr);
+      if (cosedge.pcurve) loop.box.AddBox(*cosedge.stretch->box);
+    }
   }
+  region.box = region.firstLoop ? region.firstLoop->box : NOXMABMathBoxf();
 }
 
 }  // namespace
