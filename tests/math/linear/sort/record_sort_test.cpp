@@ -148,15 +148,16 @@ void ExpectMergesAgreeWithTheStandard(Merge merge) {
     for (int i = 0; i < firstCount; i += 2) std::swap(records[i].order, records[records.size() - 1 - i / 2].order);
     SortRun(records, 0, firstCount);
     SortRun(records, firstCount, firstCount + secondCount);
-    Records<Number> listed = AsListed(records);
+    const Records<Number> listed = AsListed(records);
     const auto middle = listed.begin() + firstCount;
     const Records<Number> distinct = UnionOfRuns<Number>({listed.begin(), middle}, {middle, listed.end()});
-    std::inplace_merge(listed.begin(), middle, listed.end());
+    Records<Number> all;
+    std::merge(listed.begin(), middle, middle, listed.end(), std::back_inserter(all));
 
     for (const int tieColumn : {kKeepEqualRecords, Row::kPayloadColumn}) {
       Records<Number> merged = records;
       merged.resize(merge(Row::Key(), merged.data(), firstCount, secondCount, tieColumn, kBase, Row::kOrderField + 1));
-      EXPECT_EQ(AsListed(merged), tieColumn == kKeepEqualRecords ? listed : distinct);
+      EXPECT_EQ(AsListed(merged), tieColumn == kKeepEqualRecords ? all : distinct);
     }
   }
 }
