@@ -1,0 +1,132 @@
+#include "hlr/motor/classify/classifier.h"
+
+#include "hlr/motor/classify/analytic_side.h"
+#include "hlr/motor/classify/sampled_layers.h"
+#include "hlr/motor/records/trace.h"
+
+namespace {
+
+bool IsOfEntity(const NOXcNode& node, const NOXcEntity* entity) {
+  return node.firstLink && node.firstLink->stretch->owner->entity == entity;
+}
+
+/// Where two entities touch, counts can jump at a node although no contour is crossed.
+bool NoteContact(NOXcNode& node, const NOXcSedge& boundary) {
+  if (!node.firstLink || IsOfEntity(node, boundary.owner->entity)) return false;
+  motorState.propagationNeeded = true;
+  node.kind = NodeKind::kContact;
+  return true;
+}
+
+void MergeWithEnd(ViewRecord& point, const NOXcSedge& boundary, NOXcNode& end) {
+  NoteContact(*point.node, boundary);
+  if (!boundary.IsUndecided()) return;
+  point.node->MergeInto(end);
+  point.node->edgeStates = end.edgeStates = EdgeStateCache::kUnknown;
+  point.node = &end;
+}
+
+}  // namespace
+
+void SubCellMask::Narrow(const NOXcNode& node, const OutlineCorners& corners) {
+  const std::uint32_t left = (1U << node.subCellX) - 1;
+  const std::uint32_t right = ~left << 1;
+  for (int y = 0; y < kSubCells; ++y) {
+    const bool above = y >= node.subCellY;
+    const bool below = y <= node.subCellY;
+    if ((above && !corners.topRight) || (below && !corners.bottomRight)) rows_[y] &= left;
+    if ((above && !corners.topLeft) || (below && !corners.bottomLeft)) rows_[y] &= right;
+  }
+}
+
+NOXcHdSface::Answer NOXcHdSface::IsHiding(ViewRecord& point) {
+  if (CannotHideOwnEdge(point)) return {};
+  const double tolerance = ToleranceFor(point);
+  ViewPosition position = region_.PointPosition(point, tolerance);
+  if (position.undecided && motorState.modelSize < MotorState::kSmallModelSize) {
+    position = region_.PointPosition(point, 0.1 * tolerance);
+  }
+
+  if (NOXcSedge* boundary = position.boundary) {
+    if (position.layers != 0 && position.boundaryInFront && boundary->ContourSumSecondField() == 0) return {};
+    if (point.onLoop && region_.IsLargeGrid()) {
+      position.layers = 1;
+    } else if (const auto joined = JoinToOutline(point, *boundary, tolerance)) {
+      return *joined;
+    } else if (position.layers == 1) {
+      point.node->edgeStates = EdgeStateCache::kNearOutline;
+    }
+  }
+  if (position.layers != 0) return CompareDepths(point, position, tolerance);
+
+  if (position.corners && point.node->subCellX != NOXcNode::kNotFiled) subCells.Narrow(*point.node, *position.corners);
+  return {.uncertain = position.undecided};
+}
+
+/// Only a region that folds over itself can hide a point of its own outline.
+bool NOXcHdSface::CannotHideOwnEdge(const ViewRecord& point) const {
+  if (!point.onLoop) return false;
+  const NOXcHface& face = *region_.face;
+  if (!face.hasBreakPoints) return face.isStrip || !region_.IsLargeGrid();
+  const NOXcSedge* stretch = point.stretch;
+  return point.onOwnSilhouette && stretch && stretch->owner->entity->closed &&
+         (stretch->startNode->IsCusp() || stretch->endNode->IsCusp());
+}
+
+/// Entities that touch were modelled apart, so they fit less closely than the faces of one.
+double NOXcHdSface::ToleranceFor(const ViewRecord& point) const {
+  const bool isCoarse = HasSeveralEntities() && motorState.modelSize > MotorState::kSmallModelSize;
+  return isCoarse && !(point.node && IsOfEntity(*point.node, region_.face->entity)) ? Tol10() : Tol();
+}
+
+std::optional<NOXcHdSface::Answer> NOXcHdSface::JoinToOutline(ViewRecord& point, NOXcSedge& boundary,
+                                                              double tolerance) const {
+  NOXcNode& node = *point.node;
+  for (NOXcNode* end : {boundary.startNode, boundary.endNode}) {
+    if (!NOXcNode::SamePoint(node.point, end->point, tolerance)) continue;
+    MergeWithEnd(point, boundary, *end);
+    return Answer{};
+  }
+  const auto param = boundary.CrossEdge(point.point, HasSeveralEntities() ? 0.45 * tolerance : tolerance);
+  if (!param) return std::nullopt;
+  if (!NoteContact(node, boundary)) node.kind = NodeKind::kOnOwnEdge;
+  boundary.SplitAt(*param, &node);
+  node.edgeStates = EdgeStateCache::kUnknown;
+  return Answer{.splitStretch = &boundary};
+}
+
+/// Whether the point's node bounds the next region of the face, and that region is a mere speck in the view.
+bool NOXcHdSface::IsOnVanishingNeighbour(const ViewRecord& point) const {
+  const NOXcSface& neighbour = *(region_.next ? region_.next : region_.face->firstRegion);
+  if (!point.onFace || !point.node || !point.node->IsOnLoop(neighbour) || neighbour.box.IsEmpty()) return false;
+  const NOXMABMathVector extent = neighbour.box.GetExtent();
+  return std::max(extent.x, extent.y) < 5 * Tol10();
+}
+
+NOXcHdSface::Answer NOXcHdSface::CompareDepths(ViewRecord& point, const ViewPosition& position, double tolerance) {
+  point.undetermined = false;
+  const bool isWhollyInFront = !point.onLoop && region_.box.low.z - Tol() > point.inView.z;
+  if (!isWhollyInFront) return ClassifyByKind(point, position.layers, tolerance);
+  if (position.layers == 1 && position.boundary && IsOnVanishingNeighbour(point)) return {};
+  return {.layers = position.layers};
+}
+
+NOXcHdSface::Answer NOXcHdSface::ClassifyByKind(ViewRecord& point, int coverage, double tolerance) {
+  point.undetermined = false;
+  if (!region_.face->HasSurface()) return {};
+
+  Answer answer;
+  if (const auto side = ClassifyAnalytically(region_, point, tolerance)) {
+    answer.layers = *side == SideOfSurface::kBehind ? 1 : 0;
+    point.undetermined = *side == SideOfSurface::kUndetermined;
+  } else {
+    if (!samples_) samples_.emplace(region_);
+    const SampledLayers found = Classify(*samples_, point, coverage, tolerance);
+    answer = {.layers = found.inFront, .uncertain = found.located < coverage};
+  }
+  if ((!point.undetermined || point.onFace) && answer.layers > coverage) {
+    answer.layers = coverage;
+    if (point.node) Trace(TraceTopic::kPointLocation, 2, " Undetermined position of a point in relation to a face ");
+  }
+  return answer;
+}
