@@ -7,7 +7,7 @@ class EDGE;
 class FACE;
 
 /// A cursor over the results of an `HLRComputer`: edges and silhouettes, each made of parts with one visibility.
-/// It must not be used after the computer's next `Compute`, nor outlive the computer.
+/// The computer's next `Compute`, or its end, leaves it empty. All browsers of one computation share one cursor.
 ///
 /// `SelectAll` leaves it on the first part of the first edge, so a walk tests at the bottom of its loops:
 ///

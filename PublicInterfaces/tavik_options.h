@@ -20,7 +20,8 @@ class TAVIK_EXPORT tavik_options {
   double get_resolution() const { return resolution_; }
   void set_resolution(double resolution) { resolution_ = resolution; }
 
-  /// An edge counts as smooth when the cosine of the angle between the normals of its faces comes up to this.
+  /// An edge counts as smooth when the cosine of the angle between the normals of its faces exceeds this.
+  /// At the default, 1, no edge does.
   double get_smooth_cosine() const { return smoothCosine_; }
   void set_smooth_cosine(double cosine) { smoothCosine_ = cosine; }
 

@@ -97,21 +97,26 @@ void NOXMABHLRComputerBase::BuildEntities() {
     entities_.ResetTemporaries();
     return;
   }
-  entities_.DeleteAll();
-  if (motor_ && mode_ == MotorMode::kCaching) motor_->Clear();
+  DiscardEntities();
   try {
     AddAllEntities();
   } catch (...) {
-    entities_.DeleteAll();
-    shownCount_ = bodies_.size();
+    DiscardEntities();
     throw;
   }
   entitiesMatchBodies_ = shownCount_ == bodies_.size();
   if (SavesBuiltEntities()) SaveEntities();
 }
 
-void NOXMABHLRComputerBase::AddAllEntities() {
+void NOXMABHLRComputerBase::DiscardEntities() {
+  ClearResults();
+  entities_.DeleteAll();
+  if (motor_ && mode_ == MotorMode::kCaching) motor_->Clear();
   shownCount_ = bodies_.size();
+  entitiesMatchBodies_ = false;
+}
+
+void NOXMABHLRComputerBase::AddAllEntities() {
   if (camera_.kind == ProjectionKind::kParallel && bodies_.size() > 1) {
     shownCount_ =
         MoveStackedOccurrencesLast(bodies_, NOXMABMathDirection(camera_.target - camera_.eye), GetTolerance());

@@ -90,6 +90,8 @@ class NOXMABHLRComputerBase {
   void SetMotor(std::unique_ptr<NOXMABHLRInternalMotor> motor) { motor_ = std::move(motor); }
   void SetEntityBuilder(std::unique_ptr<NOXMABHLRBuilderEntityBase> builder) { builder_ = std::move(builder); }
   NOXMABHLRBuilderEntityBase* GetEntityBuilder() const { return builder_.get(); }
+  /// Deletes the results and the entities, but keeps the bodies: the next computation builds their entities anew.
+  void DiscardEntities();
   /// Of all entities; 0 without any.
   double GetLargestResolution() const;
 

@@ -83,6 +83,7 @@ class NOXMABHLRResultBrowserBase {
   virtual NOXMABHLRFace* GetFace(int index) const;
   virtual int GetCountParts() const { return record_ != nullptr ? record_->partCount : 0; }
 
+  bool HasCurrentPart() const { return part_ != nullptr; }
   /// False when that leaves no current part.
   virtual bool GoToNextPart();
 

@@ -1,0 +1,81 @@
+#include "PublicInterfaces/hlr_computer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "PublicInterfaces/tavik_messages.h"
+#include "binding/adaptors/topology_adaptors.h"
+#include "binding/computer/kernel_computer.h"
+#include "binding/computer/result_browser.h"
+#include "host/topology/body.h"
+
+namespace {
+
+/// The motor turns coordinates into the numbers of grid cells, which nonsense must never reach.
+void RequireSensible(bool sensible) {
+  if (!sensible) sys_error(tavik_error_number(TavikMessage::kGeneralFailure));
+}
+
+void RequireFinite(const double* values, int count) {
+  RequireSensible(std::all_of(values, values + count, [](double value) { return std::isfinite(value); }));
+}
+
+NOXMABMathPoint ToPoint(const double* coordinates) {
+  RequireFinite(coordinates, 3);
+  return {coordinates[0], coordinates[1], coordinates[2]};
+}
+
+NOXMABMath3x3Matrix ToMatrix(const double* m) {
+  RequireFinite(m, 9);
+  return {m[0], m[1], m[2], m[3], m[4], m[5], m[6], m[7], m[8]};
+}
+
+bool IsLength(double value) { return std::isfinite(value) && value >= 0; }
+
+class HLRComputerTOLM final : public HLRComputer {
+ public:
+  void CreateEntityBuilder() override { engine_.CreateEntityBuilder(); }
+  void SetExactMode() override { engine_.SetExactMode(); }
+  void SetSmoothCosine(double cosine) override { MABHLREdgeTOLM::SetSmoothCosine(cosine); }
+
+  int AddBody(ENTITY* body, const double* matrix, const double* translation) override {
+    check_entity(body);
+    if (!is_BODY(body) && !is_FACE(body)) sys_error(tavik_error_number(TavikMessage::kNoBodiesFound));
+    if (!matrix || !translation) return engine_.AddBody(body);
+    const NOXMABMathTransformation placement(ToMatrix(matrix), AsVector(ToPoint(translation)));
+    return engine_.AddBodyWithPlacement(body, &placement);
+  }
+
+  void SetViewParameters(const double* eye, const double* target, int perspective) override {
+    const ProjectionKind kind = perspective != 0 ? ProjectionKind::kPerspective : ProjectionKind::kParallel;
+    engine_.SetViewParameters(ToPoint(eye), ToPoint(target), kind);
+  }
+
+  void Compute(int calibrate, double sag, double tolerance) override {
+    engine_.ClearResults();
+    RequireSensible(calibrate != 0 || (IsLength(sag) && IsLength(tolerance)));
+    engine_.ComputeView(calibrate != 0, sag, tolerance);
+  }
+
+  double GetSag() override { return engine_.GetSag(); }
+  double GetTolerance() override { return engine_.GetTolerance(); }
+
+  DerivedFromNOXUseCounted_sptr<HLRResultBrowser> GetResultBase() override {
+    return DerivedFromNOXUseCounted_sptr<HLRResultBrowser>(new HLRResultBrowserTOLM(engine_.GetResultBrowser()));
+  }
+
+ private:
+  MABHLRComputerTOLM engine_;
+};
+
+}  // namespace
+
+constinit HLRComputer::CreateFunction HLRComputer::CreateHLRComputer = nullptr;
+
+DerivedFromNOXUseCounted_sptr<HLRComputer> HLRComputer::createComputerTOLM() {
+  return DerivedFromNOXUseCounted_sptr<HLRComputer>(new HLRComputerTOLM);
+}
+
+DerivedFromNOXUseCounted_sptr<HLRComputer> HLRComputer::createComputerVYX() { return {}; }
+
+void SetHLRComputerCreateFunction(HLRComputer::CreateFunction function) { HLRComputer::CreateHLRComputer = function; }
