@@ -37,7 +37,6 @@ class TAVIK_EXPORT ATTRIB_TAVIK_VW : public ATTRIB_TAVIK {
   bool savable() const override;
   bool is_deepcopyable() const override { return false; }
   void visit_fields(EntityFields& fields) override;
-  void fix_common() override;
   bool is_consistent() const override;
   void debug_ent(std::FILE* file) const override;
 

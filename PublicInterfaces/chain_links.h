@@ -1,8 +1,8 @@
 #pragma once
 
-#include "PublicInterfaces/export.h"
+#include <utility>
 
-class ENTITY;
+#include "PublicInterfaces/export.h"
 
 /// The links of an entity that is a member of a doubly linked chain, with null at both ends.
 /// Every operation backs up the entities that it changes.
@@ -32,10 +32,9 @@ class TAVIK_EXPORT ChainLinks {
     return follower;
   }
 
-  /// For checking a restored file: each holder of a chain claims its head, and then asks whether it alone did so and
-  /// nothing comes before. If all links agree as well, the chain is finite and nobody else's.
-  void claim_as_head(const ENTITY* holder) { claimedBy_ = holder; }
-  bool is_head_claimed_by(const ENTITY* holder) const { return claimedBy_ == holder && !previous_; }
+  /// For checking a restored file: each holder of a chain claims its head, and only the first succeeds. If nothing
+  /// comes before the head and all links agree, the chain is then finite and nobody else's.
+  bool claim_as_head() { return !std::exchange(claimed_, true); }
 
  protected:
   void set_next(Member* next) { relink(next_, next); }
@@ -55,5 +54,5 @@ class TAVIK_EXPORT ChainLinks {
     link = target;
   }
 
-  const ENTITY* claimedBy_ = nullptr;
+  bool claimed_ = false;
 };

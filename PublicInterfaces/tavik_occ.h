@@ -39,7 +39,6 @@ class TAVIK_EXPORT TAVIK_OCC : public ENTITY_TAVIK {
   bool is_deepcopyable() const override { return false; }
   void visit_fields(EntityFields& fields) override;
   void fix_common() override;
-  bool is_consistent() const override;
   void debug_ent(std::FILE* file) const override;
 
  private:

@@ -36,6 +36,7 @@ void ATTRIB_TAVIK_VW::visit_fields(EntityFields& fields) {
   ATTRIB_TAVIK::visit_fields(fields);
   fields.pointer(camera_);
   fields.pointer(edges_);
+  if (fields.restoring() && edges_) fields.require(edges_->claim_as_head());
   fields.integer(token_);
 }
 
@@ -44,12 +45,8 @@ void ATTRIB_TAVIK_VW::copy_common() {
   savable_ = true;
 }
 
-void ATTRIB_TAVIK_VW::fix_common() {
-  if (edges_) edges_->claim_as_head(this);
-}
-
 bool ATTRIB_TAVIK_VW::is_consistent() const {
-  return camera_ && (!edges_ || edges_->is_head_claimed_by(this)) && ATTRIB_TAVIK::is_consistent();
+  return camera_ && !(edges_ && edges_->previous()) && ATTRIB_TAVIK::is_consistent();
 }
 
 void ATTRIB_TAVIK_VW::debug_ent(std::FILE* file) const {

@@ -112,6 +112,7 @@ void TAVIK_EDGE::visit_fields(EntityFields& fields) {
   if (fields.version() >= kFirstSaveVersionWithEdge) fields.reference(edge_);
   fields.reference(face_, keepReferences_);
   fields.pointer(segments_);
+  if (fields.restoring() && segments_) fields.require(segments_->claim_as_head());
   fields.pointer(next_);
   fields.pointer(previous_);
   if (fields.version() >= TAVIK_OCC::kFirstSaveVersion) fields.pointer(occurrence_);
@@ -131,11 +132,10 @@ void TAVIK_EDGE::visit_points(EntityFields& fields) {
 void TAVIK_EDGE::fix_common() {
   box_ = BoxOf(points_);
   if (occurrence_) occurrence_->add();
-  if (segments_) segments_->claim_as_head(this);
 }
 
 bool TAVIK_EDGE::is_consistent() const {
-  return links_agree() && (!segments_ || segments_->is_head_claimed_by(this)) && ENTITY_TAVIK::is_consistent();
+  return links_agree() && !(segments_ && segments_->previous()) && ENTITY_TAVIK::is_consistent();
 }
 
 void TAVIK_EDGE::debug_ent(std::FILE* file) const {

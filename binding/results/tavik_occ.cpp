@@ -47,11 +47,9 @@ void TAVIK_OCC::visit_fields(EntityFields& fields) {
 }
 
 void TAVIK_OCC::fix_common() {
-  if (transform_) transform_->set_owner(this);
-}
-
-bool TAVIK_OCC::is_consistent() const {
-  return (!transform_ || transform_->owner() == this) && ENTITY_TAVIK::is_consistent();
+  if (!transform_) return;
+  if (transform_->owner()) sys_error(ApiError::kFileCorrupt);
+  transform_->set_owner(this);
 }
 
 void TAVIK_OCC::debug_ent(std::FILE* file) const {
