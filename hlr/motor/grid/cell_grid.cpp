@@ -1,0 +1,216 @@
+#include "hlr/motor/grid/cell_grid.h"
+
+#include <algorithm>
+#include <array>
+
+#include "hlr/motor/classify/classifier.h"
+#include "hlr/motor/model/model.h"
+#include "hlr/motor/view/view.h"
+
+namespace {
+
+constexpr double kSmallestMeanExtent = 1e-4;
+constexpr int kStrips = 8;
+constexpr int kLastFirstStrip = 6;
+constexpr double kLastSubCell = 29;
+
+struct ModelExtent {
+  NOXMABMathBoxf box;
+  NOXMABMathVector meanOfStretches;
+};
+
+ModelExtent MeasureModel() {
+  ModelExtent model;
+  int count = 0;
+  TheModel().ForEachStretch([&](const NOXcSedge& stretch) {
+    if (stretch.box->IsEmpty()) return;
+    model.box.AddBox(*stretch.box);
+    model.meanOfStretches += stretch.box->GetExtent();
+    ++count;
+  });
+  if (count == 0) model.box.AddPoint(NOXMABMathO);
+  model.meanOfStretches *= 1.0 / std::max(count, 1);
+  return model;
+}
+
+/// How far a piece's arc may stray from the two chords through its middle, and touching edges from each other.
+double ReachOf(const NOXcMedge& piece) {
+  if (!piece.IsCurved()) return Tol10();
+  return Tol10() + 0.3 * Flat(piece.middle).DistanceTo(Flat(Middle(piece.viewStart, piece.ViewEnd())));
+}
+
+/// A decided stretch still bounds what its faces hide, unless these are covered or are the back of a solid.
+bool MayHideOthers(const NOXcSedge& stretch) {
+  return stretch.Cosedges().Any([&](const NOXcCosedge& cosedge) {
+    const NOXcSface* region = cosedge.Region();
+    return stretch.IsUndecided() ||
+           (region && region->CanHide() && (region->facing > 0 || !region->face->entity->closed));
+  });
+}
+
+/// `from` and `to` are measured from the cell's low side, in cells.
+std::uint8_t StripsBetween(double from, double to) {
+  const auto strip = [](double place, int last) {
+    return static_cast<int>(std::clamp<double>(place * kStrips, 0, last));
+  };
+  return static_cast<std::uint8_t>((2U << strip(to, kStrips - 1)) - (1U << strip(from, kLastFirstStrip)));
+}
+
+/// The cells of one row or column that an outline touches, from the first to the last.
+struct Span {
+  int first = NOXcCellGrid::kMostCells;
+  int last = -1;
+
+  void Add(int index) { *this = {std::min(first, index), std::max(last, index)}; }
+};
+
+template <class Link>
+void ReleaseLinks(Link*& first) {
+  while (first) delete std::exchange(first, first->next);
+}
+
+}  // namespace
+
+NOXcCellGrid::NOXcCellGrid(double margin) : margin_(margin) {
+  const ModelExtent model = MeasureModel();
+  const NOXMABMathVector extent = model.box.GetExtent();
+  Require(std::isfinite(extent.x + extent.y + extent.z));
+  motorState.modelSize = std::max({extent.x, extent.y, extent.z});
+  origin_ = Flat(model.box.low);
+
+  for (const int axis : {0, 1}) {
+    if (const double mean = model.meanOfStretches[axis]; mean >= kSmallestMeanExtent) {
+      counts_[axis] = static_cast<int>(std::clamp<double>(extent[axis] / mean, 1, kMostCells));
+    }
+    // A little larger, so that the model's far side falls inside the last cell.
+    const double exactSize = extent[axis] / counts_[axis];
+    const double size = (1 + Tol()) * (exactSize > Tol() ? exactSize : 1.0);
+    inverseSize_[axis] = 1 / size;
+    (axis == 0 ? motorState.subCellStepX : motorState.subCellStepY) = size / SubCellMask::kSubCells + margin;
+  }
+  cells_.resize(counts_[0] * counts_[1]);
+}
+
+NOXcCellGrid::CellRange NOXcCellGrid::GetCellRange(const NOXMABMathBoxf& box, double margin) const {
+  if (box.IsEmpty()) return {{0, 0}, {-1, -1}};
+  return {{Index(Coordinate(box.low, 0, -margin), 0), Index(Coordinate(box.low, 1, -margin), 1)},
+          {Index(Coordinate(box.high, 0, margin), 0), Index(Coordinate(box.high, 1, margin), 1)}};
+}
+
+/// Column by column, the rows that the segment passes within that column.
+template <class Visit>
+void NOXcCellGrid::ForEachCellNear(const NOXMABMathPoint& a, const NOXMABMathPoint& b, double margin,
+                                   Visit visit) const {
+  const CellRange range = GetCellRange({a, b}, margin);
+  const double run = Coordinate(b, 0) - Coordinate(a, 0);
+  const bool fillsRange = range.first[0] == range.last[0] || range.first[1] == range.last[1] || std::abs(run) < Tol();
+  const auto heightAt = [&](double x) {
+    return Coordinate(a + std::clamp((x - Coordinate(a, 0)) / run, 0.0, 1.0) * (b - a), 1);
+  };
+  const NOXMABMath2DVector reach = margin * inverseSize_;
+  for (int i = range.first[0]; i <= range.last[0]; ++i) {
+    Span rows{range.first[1], range.last[1]};
+    if (!fillsRange) {
+      const auto [low, high] = std::minmax({heightAt(i - reach.x), heightAt(i + 1 + reach.x)});
+      rows = {Index(low - reach.y, 1), Index(high + reach.y, 1)};
+    }
+    for (int j = rows.first; j <= rows.last; ++j) visit(i, j);
+  }
+}
+
+template <class Visit>
+void NOXcCellGrid::ForEachCellNear(const NOXcMedge& piece, double margin, Visit visit) const {
+  if (!piece.IsCurved()) return ForEachCellNear(piece.viewStart, piece.ViewEnd(), margin, visit);
+  ForEachCellNear(piece.viewStart, piece.middle, margin, visit);
+  ForEachCellNear(piece.middle, piece.ViewEnd(), margin, visit);
+}
+
+void NOXcCellGrid::AddSfaces() {
+  TheModel().ForEachRegion([this](NOXcSface& region) {
+    if (region.facing != 0) return AddEnclosedCells(region);
+    if (region.workingFacing != 0) return;  // The back of a solid.
+    ForEachCell(region.box,
+                [&](NOXcCell2D& cell) { cell.firstRegion = new NOXcSfaceInCell(region, cell.firstRegion); });
+  });
+}
+
+void NOXcCellGrid::AddEnclosedCells(NOXcSface& region) {
+  Require(region.firstLoop && region.firstLoop->FirstPiece());
+  std::array<Span, kMostCells> rowsOfColumn;
+  std::array<Span, kMostCells> columnsOfRow;
+  for (const LoopPiece piece : region.firstLoop->Pieces()) {
+    if (!piece.piece->stretch->owner) continue;
+    ForEachCellNear(*piece.piece, margin_, [&](int i, int j) {
+      rowsOfColumn[i].Add(j);
+      columnsOfRow[j].Add(i);
+    });
+  }
+  const CellRange range = GetCellRange(region.box, 0);
+  for (int j = range.first[1]; j <= range.last[1]; ++j) {
+    const int last = std::min(columnsOfRow[j].last, range.last[0]);
+    for (int i = std::max(columnsOfRow[j].first, range.first[0]); i <= last; ++i) {
+      if (j < rowsOfColumn[i].first || j > rowsOfColumn[i].last) continue;
+      GetCell(i, j).firstRegion = new NOXcSfaceInCell(region, GetCell(i, j).firstRegion);
+    }
+  }
+}
+
+void NOXcCellGrid::AddNodes() {
+  for (NOXcNode& node : TheModel().Nodes()) {
+    if (!node.firstLink) continue;
+    const NOXMABMathPoint inView = TheView().ProjectExactly(node.point);
+    const auto subCell = [&](int axis) {
+      const double coordinate = Coordinate(inView, axis);
+      const double place = (coordinate - Index(coordinate, axis)) * SubCellMask::kSubCells;
+      return static_cast<std::uint8_t>(place > 0 ? std::min(place, kLastSubCell) : 0);
+    };
+    node.subCellX = subCell(0);
+    node.subCellY = subCell(1);
+    NOXcCell2D& cell = GetCellOfPoint(inView);
+    cell.firstNode = new NOXcNodeInCell(node, cell.firstNode);
+  }
+}
+
+void NOXcCellGrid::ReleaseNodeLinks() {
+  for (NOXcNode& node : TheModel().Nodes()) node.ClearHidingFaces();
+  for (NOXcCell2D& cell : cells_) ReleaseLinks(cell.firstNode);
+}
+
+void NOXcCellGrid::SetMedgeStripsFromBox(NOXcMedge& piece, const NOXMABMathBoxf& box, double margin) const {
+  const CellRange range = GetCellRange(box, margin);
+  const auto strips = [&](int axis) {
+    const int cell = range.first[axis];
+    if (cell != range.last[axis]) return NOXcMedge::kAllStrips;
+    return StripsBetween(Coordinate(box.low, axis, -margin) - cell, Coordinate(box.high, axis, margin) - cell);
+  };
+  piece.stripsX = strips(0);
+  piece.stripsY = strips(1);
+}
+
+std::span<NOXcCell2D* const> NOXcCellGrid::MarkMedgeCells(NOXcMedge& piece) {
+  const double reach = ReachOf(piece);
+  SetMedgeStripsFromBox(piece, piece.ExtendBox(), reach);
+
+  marked_.clear();
+  ForEachCellNear(piece, reach, [this](int i, int j) { marked_.push_back(&GetCell(i, j)); });
+  if (piece.IsCurved()) {
+    std::sort(marked_.begin(), marked_.end());
+    marked_.erase(std::unique(marked_.begin(), marked_.end()), marked_.end());
+  }
+  return marked_;
+}
+
+void NOXcCellGrid::AddMedge(NOXcMedge& piece) {
+  if (!MayHideOthers(*piece.stretch)) return;
+  const double reach = ReachOf(piece);
+  SetMedgeStripsFromBox(piece, piece.ExtendBox(), reach);
+  piece.lastPartner = &piece;
+  ForEachCellNear(piece, reach, [&](int i, int j) {
+    NOXcMedgeInCell*& first = GetCell(i, j).firstPiece;
+    if (!first || first->record != &piece) first = new NOXcMedgeInCell(piece, first);
+  });
+}
+
+void NOXcCellGrid::ReleaseMedgeLinks() {
+  for (NOXcCell2D& cell : cells_) ReleaseLinks(cell.firstPiece);
+}

@@ -1,0 +1,107 @@
+#pragma once
+
+#include <span>
+#include <vector>
+
+#include "hlr/motor/records/records.h"
+
+/// Files one record in one cell.
+template <class Link, class Record>
+struct CellLink : ModelRecord<Link> {
+  CellLink(Record& record, Link* next) : record(&record), next(next) {}
+
+  Record* record;
+  Link* next;
+};
+
+struct NOXcSfaceInCell : CellLink<NOXcSfaceInCell, NOXcSface> {
+  using CellLink::CellLink;
+};
+struct NOXcNodeInCell : CellLink<NOXcNodeInCell, NOXcNode> {
+  using CellLink::CellLink;
+};
+struct NOXcMedgeInCell : CellLink<NOXcMedgeInCell, NOXcMedge> {
+  using CellLink::CellLink;
+};
+
+/// What lies in one rectangle of the view plane, the latest first.
+struct NOXcCell2D {
+  Chain<NOXcSfaceInCell> Regions() const { return Chain(firstRegion); }
+  Chain<NOXcNodeInCell> Nodes() const { return Chain(firstNode); }
+  Chain<NOXcMedgeInCell> Pieces() const { return Chain(firstPiece); }
+
+  NOXcSfaceInCell* firstRegion = nullptr;
+  NOXcNodeInCell* firstNode = nullptr;
+  NOXcMedgeInCell* firstPiece = nullptr;
+};
+
+/// A regular grid over the projected model, with cells about as large as a typical stretch. Only records that share a
+/// cell need testing against one another. Points beyond the grid fall into its border cells.
+class NOXcCellGrid {
+ public:
+  static constexpr int kMostCells = 128;  ///< In each direction.
+
+  /// The stretches must be boxed. Outlines of regions are widened by `margin`. Sets the motor's model size.
+  explicit NOXcCellGrid(double margin);
+
+  /// Files each region that can hide in the cells that its outline encloses, and each that is seen edge-on in all cells
+  /// of its box.
+  void AddSfaces();
+
+  /// Files each node that has stretches, and gives it its place within its cell.
+  void AddNodes();
+  /// Also empties the nodes' lists of hiding faces.
+  void ReleaseNodeLinks();
+
+  /// Files the piece in the cells that it passes and sets its strip masks, unless its faces can hide nothing.
+  /// A filed piece becomes its own last partner.
+  void AddMedge(NOXcMedge& piece);
+  void ReleaseMedgeLinks();
+
+  /// The cells that the piece passes, each once; valid until the next call. Sets the piece's strip masks.
+  std::span<NOXcCell2D* const> MarkMedgeCells(NOXcMedge& piece);
+
+  NOXcCell2D& GetCellOfPoint(const NOXMABMathPoint& inView) {
+    return GetCell(Index(Coordinate(inView, 0), 0), Index(Coordinate(inView, 1), 1));
+  }
+
+  template <class Visit>
+  void ForEachCell(const NOXMABMathBoxf& box, Visit visit) {
+    const CellRange range = GetCellRange(box, 0);
+    for (int j = range.first[1]; j <= range.last[1]; ++j) {
+      for (int i = range.first[0]; i <= range.last[0]; ++i) visit(GetCell(i, j));
+    }
+  }
+
+ private:
+  /// Columns and rows, both ends included.
+  struct CellRange {
+    int first[2];
+    int last[2];
+  };
+
+  /// In cells from the grid's origin.
+  double Coordinate(const NOXMABMathPoint& inView, int axis, double offset = 0) const {
+    return (inView[axis] + offset - origin_[axis]) * inverseSize_[axis];
+  }
+  int Index(double coordinate, int axis) const {
+    return coordinate > 0 ? static_cast<int>(std::min(coordinate, counts_[axis] - 1.0)) : 0;
+  }
+  NOXcCell2D& GetCell(int i, int j) { return cells_[i + counts_[0] * j]; }
+  CellRange GetCellRange(const NOXMABMathBoxf& box, double margin) const;
+
+  template <class Visit>
+  void ForEachCellNear(const NOXMABMathPoint& a, const NOXMABMathPoint& b, double margin, Visit visit) const;
+  template <class Visit>
+  void ForEachCellNear(const NOXcMedge& piece, double margin, Visit visit) const;
+
+  void SetMedgeStripsFromBox(NOXcMedge& piece, const NOXMABMathBoxf& box, double margin) const;
+  void AddEnclosedCells(NOXcSface& region);
+
+  double margin_;
+  NOXMABMath2DPoint origin_;
+  NOXMABMath2DVector inverseSize_;
+  int counts_[2] = {1, 1};
+  std::vector<NOXcCell2D> cells_;
+  std::vector<NOXcCell2D*> marked_;
+};
