@@ -32,9 +32,11 @@ NOXMABHLRTransformation::Map NOXMABHLRTransformation::ToMap(const NOXMABMathTran
   return {{matrix.GetColumn(0), matrix.GetColumn(1), matrix.GetColumn(2)}, transformation.GetTranslation()};
 }
 
-// Normals are mapped by the transpose of the inverse.
+// The cofactors are the transposed inverse times the determinant, and exist even where the inverse does not.
 NOXMABMathDirection NOXMABHLRTransformation::MapNormal(const NOXMABMathVector& normal) const {
-  return {Dot(inverse_.axes[0], normal), Dot(inverse_.axes[1], normal), Dot(inverse_.axes[2], normal)};
+  const auto& [x, y, z] = forward_.axes;
+  const NOXMABMathVector image = normal.x * Cross(y, z) + normal.y * Cross(z, x) + normal.z * Cross(x, y);
+  return NOXMABMathDirection(orientationSign_ * image);
 }
 
 NOXMABMathBox NOXMABHLRTransformation::MapBox(const NOXMABMathBox& box) const {

@@ -31,7 +31,7 @@ class NOXMABHLRFace : public NOXMABHLRTopology, public NOXMABHLRRingLink<NOXMABH
   /// A copy of the stored sense that a motor may change.
   virtual int GetWorkSense() const { return 1; }
   virtual void SetWorkSense(int) {}
-  /// Negative when the material lies on the side to which the face's normal points.
+  /// A second sign for the normal: the oriented normal is that of the surface times this and the stored sense.
   virtual int GetOrientationField() const { return 1; }
   virtual void SetOrientationField(int) {}
 
