@@ -1,0 +1,254 @@
+// Tying the chains to the points where silhouettes meet the boundary.
+
+#include <limits>
+
+#include "hlr/motor/silhouette/steps.h"
+#include "hlr/motor/view/view.h"
+
+namespace {
+
+constexpr double kSameRulingInTolerances = 100;
+constexpr double kNearInGridSteps = 2;
+
+// How far beside a chain a crossing point may lie: squares, as parts of the squared diagonal of the parameter box.
+constexpr double kBesideChain = 0.005;
+constexpr double kBesideChainOfTorusSeenSideOn = 0.015;
+
+// Squared distances in the parameter plane.
+constexpr double kPoleReach = 0.09;
+constexpr double kFallbackReach = 0.01;
+constexpr double kShortestStep = 1e-16;
+
+// Cosines between the way to a crossing point and the ways along the chain.
+constexpr double kRightAngleMargin = 0.01;
+constexpr double kClearLead = 0.1;
+
+/// A torus seen at right angles to its axis, where its silhouettes cross one another.
+const NOXMABHLRTorusSpec* TorusSeenSideOn(const NOXcHface& face) {
+  const auto* torus = face.Surface().GetSpecAs<NOXMABHLRTorusSpec>();
+  const bool isSideOn =
+      torus && std::abs(Dot(TheView().DirectionAt(torus->GetCentre()), torus->GetAxis())) < kDotTolerance;
+  return isSideOn ? torus : nullptr;
+}
+
+using Link = NOXcSnode* NOXcSnode::*;
+
+/// Ties one crossing point into a chain.
+class Anchoring {
+ public:
+  Anchoring(const FaceSilhouettes& found, const IsolineGrid& grid, NOXcInterSilh& crossing)
+      : found_(found),
+        face_(found.face),
+        grid_(grid),
+        crossing_(crossing),
+        point_(crossing.node->point),
+        sideOnTorus_(TorusSeenSideOn(found.face)) {}
+
+  void Run() {
+    FindNearest();
+    if (!nearest_) return;
+    if (NOXcNode::SamePoint(nearest_->point, point_, Tol10())) {
+      nearest_->crossing = &crossing_;
+      if (face_.SpecType() == SurfaceSpecType::kCylinder) nearest_->point = point_;
+      return;
+    }
+    if (crossing_.isAtPole) SlideAlongPole();
+    if (!IsNear()) return;
+    if (const Link way = WayToCrossing(); way && InsertTowards(way)) return;
+    if (NOXcSnode* before = NearestStep()) before->InsertAfter(NewPoint());
+  }
+
+ private:
+  NOXMABMath2DVector OffsetFrom(const NOXcSnode& point) const { return crossing_.uv.Difference(point.uv); }
+
+  NOXcSnode& NewPoint() const {
+    auto& point = *new NOXcSnode(point_, crossing_.uv);
+    point.crossing = &crossing_;
+    return point;
+  }
+
+  void FindNearest() {
+    const bool isOnRulings =
+        face_.SpecType() == SurfaceSpecType::kCylinder && (face_.IsLinearInU() || face_.IsLinearInV());
+    const bool needsAnchoredChain = grid_.IsNotImproved() && !crossing_.next;
+    for (const NOXcSilhSurface& chain : found_.GetSilhSurfaces()) {
+      if (needsAnchoredChain && !chain.Points().Any([](const NOXcSnode& point) { return point.crossing; })) {
+        if (!chain.next) nearest_ = nullptr;
+        continue;
+      }
+      if (isOnRulings && (nearest_ || (chain.next && IsOtherRuling(chain)))) continue;
+      for (NOXcSnode& point : chain.Points()) {
+        if (!point.crossing || point.Node()) Consider(point);
+      }
+    }
+  }
+
+  bool IsOtherRuling(const NOXcSilhSurface& chain) const {
+    const NOXMABMath2DVector offset = OffsetFrom(*chain.first);
+    return (face_.IsLinearInV() && std::abs(offset.x) > kSameRulingInTolerances * face_.uTolerance) ||
+           (face_.IsLinearInU() && std::abs(offset.y) > kSameRulingInTolerances * face_.vTolerance);
+  }
+
+  void Consider(NOXcSnode& point) {
+    const double square =
+        (face_.SpecType() == SurfaceSpecType::kCone ? OffsetOnCone(point) : OffsetFrom(point)).SquareNorm();
+    if (square > nearestSquare_ - kMathEpsilon) return;
+    // Near the axis of a spindle torus, parameters that lie close together say little.
+    const bool isSpindle =
+        sideOnTorus_ && std::abs(sideOnTorus_->GetMajorRadius()) < std::abs(sideOnTorus_->GetMinorRadius());
+    if (isSpindle && nearest_ && point.point.SquareDistanceTo(point_) > nearest_->point.SquareDistanceTo(point_))
+      return;
+    nearest_ = &point;
+    nearestSquare_ = square;
+  }
+
+  /// A small offset along the ruling does not count; where nothing else is left, the crossing moves onto the point.
+  NOXMABMath2DVector OffsetOnCone(const NOXcSnode& point) {
+    NOXMABMath2DVector offset = OffsetFrom(point);
+    if (face_.IsLinearInU() && std::abs(offset.x) < Tol10()) offset.x = 0;
+    if (face_.IsLinearInV() && std::abs(offset.y) < Tol10()) offset.y = 0;
+    if (std::abs(offset.x) < kMathTolerance && std::abs(offset.y) < kMathTolerance) {
+      crossing_.uv = point.uv;
+      point_ = point.point;
+    }
+    return offset;
+  }
+
+  /// Along a pole one parameter is free: it becomes that of the chain.
+  void SlideAlongPole() {
+    for (const NOXMABSurParam& slid :
+         {NOXMABSurParam(1, 0, crossing_.uv, nearest_->uv), NOXMABSurParam(0, 1, crossing_.uv, nearest_->uv)}) {
+      if (!NOXcNode::SamePoint(face_.Surface().EvalPoint(slid), point_, Tol())) continue;
+      crossing_.uv = slid;
+      return;
+    }
+  }
+
+  bool IsNear() const {
+    const NOXMABSurParam corner = grid_.ParamAt({0, 0});
+    const NOXMABMath2DVector reach = kNearInGridSteps * grid_.ParamAt({1, 1}).Difference(corner);
+    const NOXMABMath2DVector offset = OffsetFrom(*nearest_);
+    if (grid_.State() == GridState::kFirst || grid_.State() == GridState::kEnlarged) {
+      return std::abs(offset.x) <= reach.x && std::abs(offset.y) <= reach.y;
+    }
+    const NOXMABMath2DVector margin = corner.GetParams() - LowCorner(found_.region.paramBox);
+    return !nearest_->crossing &&
+           (std::abs(offset.x) <= reach.x + std::abs(margin.x) || std::abs(offset.y) <= reach.y + std::abs(margin.y));
+  }
+
+  /// On which side of the nearest point the crossing belongs; null when that is in doubt.
+  Link WayToCrossing() const {
+    if (!nearest_->previous) return nearest_->next ? &NOXcSnode::next : nullptr;
+    if (!nearest_->next) return &NOXcSnode::previous;
+
+    const auto cosineTowards = [&](const NOXcSnode& neighbour) {
+      return Dot(OffsetFrom(*nearest_).Normalized(), neighbour.uv.Difference(nearest_->uv).Normalized());
+    };
+    const double forwards = cosineTowards(*nearest_->next);
+    const double backwards = cosineTowards(*nearest_->previous);
+    for (const double margin : {0.0, kRightAngleMargin}) {
+      if (forwards > -margin && backwards < margin) return &NOXcSnode::next;
+      if (backwards > -margin && forwards < margin) return &NOXcSnode::previous;
+    }
+    if (std::abs(forwards - backwards) <= kClearLead) return nullptr;
+    const Link way = forwards > backwards ? &NOXcSnode::next : &NOXcSnode::previous;
+    return nearest_->*way->*way ? nullptr : way;
+  }
+
+  /// False when the crossing does not fit between the nearest point and its neighbour that way.
+  bool InsertTowards(Link way) {
+    NOXcSnode* neighbour = nearest_->*way;
+    const NOXMABMath2DVector step = neighbour->uv.Difference(nearest_->uv);
+    if (step.SquareNorm() < kMathEpsilon) return false;
+
+    const NOXMABMath2DVector offset = OffsetFrom(*nearest_);
+    const double aside = Square(Cross(offset, step)) / step.SquareNorm();
+    const double limit =
+        (sideOnTorus_ ? kBesideChainOfTorusSeenSideOn : kBesideChain) * Diagonal(found_.region.paramBox).SquareNorm();
+    if (aside > limit && !NOXcNode::SamePoint(neighbour->point, point_, Tol())) {
+      if (!crossing_.isAtPole || offset.SquareNorm() >= kPoleReach) return false;
+    }
+    const bool isBehind = aside < kMathEpsilon && Dot(offset, step) < -kMathTolerance;
+    if (isBehind && way == &NOXcSnode::next && neighbour->crossing) return false;
+    (way == &NOXcSnode::next ? nearest_ : neighbour)->InsertAfter(NewPoint());
+    return true;
+  }
+
+  /// The start of the step of any chain that passes nearer to the crossing than every point does.
+  NOXcSnode* NearestStep() const {
+    NOXcSnode* best = nullptr;
+    double bestSquare = std::min(nearestSquare_, kFallbackReach);
+    for (const NOXcSilhSurface& chain : found_.GetSilhSurfaces()) {
+      for (NOXcSnode& point : chain.Points()) {
+        const NOXMABMath2DVector step = point.next ? point.next->uv.Difference(point.uv) : NOXMABMath2DVector();
+        const double along = Dot(OffsetFrom(point), step);
+        if (step.SquareNorm() <= kShortestStep || along < 0 || along > step.SquareNorm()) continue;
+        const double square = Square(Cross(OffsetFrom(point), step)) / step.SquareNorm();
+        if (square >= bestSquare) continue;
+        best = &point;
+        bestSquare = square;
+      }
+    }
+    return best;
+  }
+
+  const FaceSilhouettes& found_;
+  const NOXcHface& face_;
+  const IsolineGrid& grid_;
+  NOXcInterSilh& crossing_;
+  NOXMABMathPoint& point_;
+  const NOXMABHLRTorusSpec* sideOnTorus_;
+  NOXcSnode* nearest_ = nullptr;
+  double nearestSquare_ = std::numeric_limits<double>::infinity();
+};
+
+void StartRingOnBoundary(NOXcSilhSurface& ring) {
+  const auto isOnBoundary = [](const NOXcSnode& point) { return point.crossing && point.crossing->loop; };
+  if (NOXcSnode* start = ring.Points().Find(isOnBoundary)) ring.first = start;
+}
+
+bool AreJoinedByTangentEdge(const NOXcSface& region, const NOXcNode* a, const NOXcNode* b) {
+  const auto joinsThem = [&](const NOXcCosedge& cosedge) {
+    const NOXcSedge& stretch = *cosedge.stretch;
+    return std::minmax<const NOXcNode*>(stretch.startNode, stretch.endNode) == std::minmax(a, b) &&
+           std::abs(region.face->SilhouetteFunction(cosedge.GetSurfaceParam(stretch.Midpoint()))) < kDotTolerance;
+  };
+  return region.Loops().Any([&](const NOXcSloop& loop) { return loop.Cosedges().Any(joinsThem); });
+}
+
+/// What lies beyond the contact becomes the next chain.
+void SplitAtFirstContact(const NOXcSface& region, NOXcSilhSurface& chain) {
+  NOXcSnode* earlier = nullptr;
+  bool isFirstSpan = true;
+  for (NOXcSnode& point : chain.Points()) {
+    if (!point.crossing) continue;
+    if (!point.Node()) return;
+    if (earlier && AreJoinedByTangentEdge(region, earlier->Node(), point.Node())) {
+      if (isFirstSpan) {
+        chain.first = &point;
+        return;
+      }
+      earlier->next = point.previous = nullptr;
+      if (point.next) chain.next = new NOXcSilhSurface(point, chain.next);
+      return;
+    }
+    isFirstSpan = !earlier;
+    earlier = &point;
+  }
+}
+
+}  // namespace
+
+void AnchorChains(FaceSilhouettes& found, const IsolineGrid& grid) {
+  for (NOXcInterSilh& crossing : found.GetInterSilhs()) {
+    if (crossing.loop && crossing.node) Anchoring(found, grid, crossing).Run();
+  }
+  for (NOXcSilhSurface& chain : found.GetSilhSurfaces()) {
+    if (chain.IsRing()) StartRingOnBoundary(chain);
+  }
+}
+
+void SplitChainsAtBoundaryContacts(FaceSilhouettes& found) {
+  if (!found.boundaryIsTangent) return;
+  for (NOXcSilhSurface& chain : found.GetSilhSurfaces()) SplitAtFirstContact(found.region, chain);
+}

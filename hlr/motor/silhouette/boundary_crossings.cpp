@@ -1,0 +1,215 @@
+// Where the silhouettes of a face meet its boundary.
+
+#include <algorithm>
+
+#include "hlr/motor/silhouette/steps.h"
+#include "hlr/motor/view/view.h"
+
+namespace {
+
+using Place = FaceSilhouettes::Place;
+
+/// Up to this value at its start, the piece behind a crossing is taken to hold no other.
+constexpr double kStillAtCrossing = 0.1;
+/// From this value at one end of a piece on, a zero at its other end is a clean crossing.
+constexpr double kClearOfSilhouette = 0.01;
+constexpr double kNearSilhouette = 10 * kDotTolerance;
+constexpr double kFarAlongCurve = 0.5;
+
+/// A piece of the boundary, with the silhouette function at its ends in the order of the loop.
+struct SampledPiece : LoopPiece {
+  NOXMABSurParam start;
+  NOXMABSurParam end;
+  double atStart;
+  double atEnd;
+};
+
+struct Crossing {
+  NOXMABCrvParam param;
+  Place place = Place::kFront;
+};
+
+std::optional<Crossing> AsCrossing(const std::optional<NOXMABCrvParam>& param, Place place = Place::kFront) {
+  return param ? std::optional(Crossing{*param, place}) : std::nullopt;
+}
+
+/// Where along the piece the line through two chain points meets it. NaN when they are parallel.
+double RatioOnPiece(const SampledPiece& piece, const NOXcSnode& a, const NOXcSnode& b) {
+  const NOXMABMath2DVector line = b.uv.Difference(a.uv);
+  const double determinant = Cross(piece.end.Difference(piece.start), line);
+  return std::abs(determinant) > kMathTolerance ? Cross(a.uv.Difference(piece.start), line) / determinant : NAN;
+}
+
+bool IsOnPiece(double ratio) { return ratio > -kMathTolerance && ratio < 1 + kMathTolerance; }
+
+class LoopSearch {
+ public:
+  LoopSearch(FaceSilhouettes& found, const IsolineGrid& grid, NOXcSloop& loop)
+      : found_(found), face_(found.face), grid_(grid), loop_(loop), isTolerant_(grid.State() == GridState::kShrunk) {}
+
+  void Run() {
+    // Splits insert cosedges on either side of the first one, so the walk ends at a place rather than at a record.
+    for (const NOXcCosedge& cosedge : loop_.Cosedges()) ++cosedgesLeft_, (void)cosedge;
+    for (LoopPiece piece = loop_.FirstPiece(); piece && cosedgesLeft_ > 0;) {
+      const LoopPiece examined = Examine(piece);
+      cosedgesLeft_ -= examined.EndsCosedge();
+      piece = examined.NextAlongLoop();
+    }
+  }
+
+ private:
+  /// Answers the piece with which the walk has got that far.
+  LoopPiece Examine(LoopPiece next) {
+    const bool startsEdge = std::exchange(edge_, next.piece->stretch->owner) != edge_;
+    if (startsEdge) followsCrossing_ = false, followsNewNode_ = isTolerant_;
+
+    SampledPiece piece = Sampled(next);
+    if (followsCrossing_ && followsNewNode_ && std::abs(piece.atStart) <= kStillAtCrossing) {
+      followsCrossing_ = false, followsNewNode_ = isTolerant_;
+      return piece;
+    }
+    if (HoldsTwoCrossings(piece)) piece = Sampled(FirstHalfOf(piece));
+
+    auto crossing = CrossingOn(piece, startsEdge);
+    if (!crossing && isTolerant_) crossing = AsCrossing(CrossingByChains(piece));
+    followsCrossing_ = crossing.has_value();
+    return crossing ? Record(piece, *crossing) : piece;
+  }
+
+  double ValueAt(const NOXMABSurParam& uv, const NOXMABMathPoint& point) const {
+    return Dot(face_.OrientedNormal(uv), TheView().DirectionAt(point));
+  }
+
+  SampledPiece Sampled(LoopPiece piece) {
+    const bool isKnown = piece == following_;
+    following_ = piece.NextAlongLoop();
+    const NOXMABSurParam start = isKnown ? followingStart_ : piece.LoopStartParam();
+    const double atStart = isKnown ? atFollowingStart_ : ValueAt(start, piece.LoopStartPoint());
+    followingStart_ = following_.LoopStartParam();
+    atFollowingStart_ = ValueAt(followingStart_, following_.LoopStartPoint());
+    return {piece, start, followingStart_, atStart, atFollowingStart_};
+  }
+
+  /// A straight edge is one piece, however the surface twists along it.
+  bool HoldsTwoCrossings(const SampledPiece& piece) const {
+    if (!edge_ || !piece.cosedge->onGeneralSurface || !piece.StartsCosedge() || !piece.EndsCosedge()) return false;
+    if (std::abs(piece.atStart) < kDotTolerance || std::abs(piece.atEnd) < kDotTolerance) return false;
+    if (piece.atStart * piece.atEnd < 0) return false;
+    return piece.atStart * face_.SilhouetteFunction(piece.cosedge->GetSurfaceParam(piece.piece->ParamAtRatio(0.5))) < 0;
+  }
+
+  LoopPiece FirstHalfOf(LoopPiece piece) {
+    piece.piece->SplitAt(piece.piece->ParamAtRatio(0.5));
+    piece.cosedge->stretch->ProjectPieces();
+    piece.cosedge->stretch->ComputeBox();
+    following_ = {};
+    return LoopPiece::FirstOf(piece.cosedge);
+  }
+
+  std::optional<Crossing> CrossingOn(const SampledPiece& piece, bool startsEdge) {
+    const bool startsOnSilhouette = std::abs(piece.atStart) < kDotTolerance;
+    const bool endsOnSilhouette = std::abs(piece.atEnd) < kDotTolerance;
+    if (startsOnSilhouette && endsOnSilhouette) return CrossingOnTangentPiece(piece);
+    if (startsOnSilhouette && !followsCrossing_) return CrossingAtEnd(piece, piece.StartParam(), startsEdge);
+    if (endsOnSilhouette && !followsCrossing_) {
+      return CrossingAtEnd(piece, piece.EndParam(), following_.piece->stretch->owner != edge_);
+    }
+    if (piece.atStart * piece.atEnd >= 0) return std::nullopt;
+    return AsCrossing(piece.piece->SilhouetteCrossing(face_, piece.atStart, piece.atEnd));
+  }
+
+  std::optional<Crossing> CrossingOnTangentPiece(const SampledPiece& piece) {
+    found_.boundaryIsTangent = true;
+    const bool isFlat = std::max(std::abs(piece.atStart), std::abs(piece.atEnd)) < kMathTolerance;
+    if (followsCrossing_ && grid_.IsNotImproved() && isFlat) return std::nullopt;
+    return AsCrossing(piece.piece->SilhouetteCrossing(face_, piece.atStart, piece.atEnd));
+  }
+
+  std::optional<Crossing> CrossingAtEnd(const SampledPiece& piece, const NOXMABCrvParam& end, bool isVertex) const {
+    if (std::max(std::abs(piece.atStart), std::abs(piece.atEnd)) >= kClearOfSilhouette)
+      return Crossing{end, Place::kBack};
+    return AsCrossing(piece.piece->SilhouetteZero(face_, piece.atStart, piece.atEnd),
+                      isVertex ? Place::kBack : Place::kFront);
+  }
+
+  /// The chains of a shrunk grid stop short of the boundary: this is where one of them would meet the piece.
+  std::optional<NOXMABCrvParam> CrossingByChains(const SampledPiece& piece) const {
+    if (std::min(std::abs(piece.atStart), std::abs(piece.atEnd)) >= kNearSilhouette) return std::nullopt;
+    if (piece.start.SquareDistance(piece.end) <= kMathTolerance) return std::nullopt;
+    for (const NOXcSilhSurface& chain : found_.GetSilhSurfaces()) {
+      if (!chain.first->next) continue;
+      double ratio = RatioOnPiece(piece, *chain.first, *chain.first->next);
+      if (const NOXcSnode* last = chain.Last(); last && !std::isnan(ratio) && !IsOnPiece(ratio)) {
+        ratio = RatioOnPiece(piece, *last->previous, *last);
+      }
+      if (!IsOnPiece(ratio)) continue;
+      const NOXMABCrvParam param = ParamBetween(std::clamp(ratio, 0.0, 1.0), piece.StartParam(), piece.EndParam());
+      if (std::abs(face_.SilhouetteFunction(piece.cosedge->GetSurfaceParam(param))) <= kNearSilhouette) return param;
+    }
+    return std::nullopt;
+  }
+
+  /// Splits the boundary at the crossing, and answers the piece that ends there, or else the same piece.
+  LoopPiece Record(const SampledPiece& piece, const Crossing& crossing) {
+    NOXcCosedge& cosedge = *piece.cosedge;
+    const NOXMABSurParam uv = cosedge.pcurve ? cosedge.GetSurfaceParam(crossing.param) : InterpolatedZero(piece);
+    const bool isNearStart = ParamDistance(crossing.param, piece.StartParam()) <= kFarAlongCurve;
+    const NOXcSedge::Split split = cosedge.stretch->SplitAt(crossing.param);
+    followsNewNode_ = split.nodeIsNew && (isNearStart || !cosedge.pcurve);
+    if (split.node && cosedge.pcurve) split.node->point = face_.Surface().EvalPoint(uv);
+
+    const double margin = 10 * std::max(face_.uTolerance, face_.vTolerance);
+    if (grid_.State() != GridState::kNarrowed || grid_.Box().ContainsWithTolerance(uv, margin)) {
+      found_.AddInterSilh(&loop_, uv, split.node, !cosedge.pcurve, crossing.place);
+    }
+    if (!split.divided) return piece;
+
+    ++cosedgesLeft_;
+    following_ = {};
+    if (cosedge.RunsForward()) return {&cosedge, cosedge.stretch->lastPiece};
+    return {cosedge.previous, cosedge.previous->stretch->firstPiece};
+  }
+
+  static NOXMABSurParam InterpolatedZero(const SampledPiece& piece) {
+    const double drop = piece.atStart - piece.atEnd;
+    const double ratio = std::abs(drop) < kMathEpsilon ? drop * piece.atStart > 0 : piece.atStart / drop;
+    return ParamBetween(std::clamp(ratio, 0.0, 1.0), piece.start, piece.end);
+  }
+
+  FaceSilhouettes& found_;
+  const NOXcHface& face_;
+  const IsolineGrid& grid_;
+  NOXcSloop& loop_;
+  const bool isTolerant_;
+
+  int cosedgesLeft_ = 0;
+  const NOXcHedge* edge_ = nullptr;
+  bool followsCrossing_ = false;
+  bool followsNewNode_ = false;
+
+  // The end of one piece is the start of the next.
+  LoopPiece following_;
+  NOXMABSurParam followingStart_;
+  double atFollowingStart_ = 0;
+};
+
+/// Both rulings of a cone end in its apex.
+void AddApexCrossings(FaceSilhouettes& found) {
+  if (found.face.SpecType() != SurfaceSpecType::kCone || found.GetSilhSurfaces().Count() != 2) return;
+  const NOXcCosedge* pole = found.region.firstLoop->Cosedges().Find([](const NOXcCosedge& use) { return !use.pcurve; });
+  if (!pole) return;
+  NOXcNode& apex = *pole->stretch->startNode;
+  for (const NOXcSilhSurface& chain : found.GetSilhSurfaces()) {
+    const auto isAtApex = [&](const NOXcSnode& point) { return NOXcNode::SamePoint(point.point, apex.point, Tol()); };
+    if (const NOXcSnode* point = chain.Points().Find(isAtApex)) {
+      found.AddInterSilh(pole->loop, point->uv, &apex, true, Place::kBack);
+    }
+  }
+}
+
+}  // namespace
+
+void FindBoundaryCrossings(FaceSilhouettes& found, const IsolineGrid& grid) {
+  for (NOXcSloop& loop : found.region.Loops()) LoopSearch(found, grid, loop).Run();
+  AddApexCrossings(found);
+}

@@ -1,0 +1,169 @@
+// From the sign changes of the isoline grid to chains of points.
+
+#include "hlr/motor/model/model.h"
+#include "hlr/motor/records/trace.h"
+#include "hlr/motor/silhouette/root_search.h"
+#include "hlr/motor/silhouette/steps.h"
+
+namespace {
+
+/// A place that a silhouette passes: a sign change on a grid edge, or one of the four arms of a saddle.
+struct NOXcConnection : SilhouetteRecord<NOXcConnection> {
+  NOXcConnection* next = nullptr;  ///< Among all of the face.
+  NOXcConnection* chainNext = nullptr;
+  NOXcConnection* chainPrevious = nullptr;
+  GridEdge edge{};
+  NOXcInterSilh* saddle = nullptr;
+  bool isUsed = false;
+};
+
+using ConnectionChain = Chain<NOXcConnection, &NOXcConnection::chainNext>;
+
+/// Turns round the open chain of which `end` is the first or the last.
+void ReverseChain(NOXcConnection& end) {
+  const auto inwards = end.chainNext ? &NOXcConnection::chainNext : &NOXcConnection::chainPrevious;
+  for (NOXcConnection* connection = &end; connection;) {
+    NOXcConnection& turned = *std::exchange(connection, connection->*inwards);
+    std::swap(turned.chainNext, turned.chainPrevious);
+  }
+}
+
+/// Joins the chains that end in `a` and `b`, or closes the one that ends in both.
+void Join(NOXcConnection& a, NOXcConnection& b) {
+  if ((a.chainNext && b.chainNext) || (a.chainPrevious && b.chainPrevious)) ReverseChain(b);
+  const bool startsWithA = !a.chainNext && !b.chainPrevious;
+  NOXcConnection& earlier = startsWithA ? a : b;
+  NOXcConnection& later = startsWithA ? b : a;
+  earlier.chainNext = &later;
+  later.chainPrevious = &earlier;
+}
+
+class ChainBuilder {
+ public:
+  ChainBuilder(FaceSilhouettes& found, const IsolineGrid& grid)
+      : found_(found), grid_(grid), byCode_(grid.CodeCount()) {}
+
+  bool ConnectCells() {
+    for (int j = 0; j < grid_.Counts()[kV] - 1; ++j) {
+      for (int i = 0; i < grid_.Counts()[kU] - 1; ++i) {
+        const IsolineGrid::Crossings crossings = grid_.CellCrossings({i, j});
+        if (crossings.count == 2) Join(ConnectionOn(crossings.edges[0]), ConnectionOn(crossings.edges[1]));
+        if (crossings.count == 4) NewInterSilh({i, j}, crossings);
+      }
+    }
+    return first_ != nullptr;
+  }
+
+  void ReportOpenChains() const {
+    for (const NOXcConnection& connection : Chain(first_)) {
+      const bool isEnd = !connection.chainNext || !connection.chainPrevious;
+      if (isEnd && !connection.saddle && grid_.IsInner(connection.edge.start)) {
+        Trace(TraceTopic::kSilhouettes, 2, "Chain of connections not available for the face \n");
+      }
+    }
+  }
+
+  /// What the open chains leave over are rings.
+  void CheckChains() {
+    for (NOXcConnection& connection : Chain(first_)) {
+      if (!connection.chainPrevious) BuildChain(connection);
+    }
+    for (NOXcConnection& connection : Chain(first_)) {
+      if (!connection.isUsed) BuildChain(connection);
+    }
+  }
+
+ private:
+  NOXcConnection& NewConnection() {
+    auto* connection = new NOXcConnection;
+    connection->next = std::exchange(first_, connection);
+    return *connection;
+  }
+
+  NOXcConnection& ConnectionOn(const GridEdge& edge) {
+    NOXcConnection*& connection = byCode_[grid_.CodeOf(edge)];
+    if (!connection) (connection = &NewConnection())->edge = edge;
+    return *connection;
+  }
+
+  void NewInterSilh(const GridNode& cell, const IsolineGrid::Crossings& crossings) {
+    const NOXMABSurLimits box(grid_.ParamAt(cell), grid_.ParamAt({cell[kU] + 1, cell[kV] + 1}), false);
+    NOXcInterSilh* saddle = found_.AddInterSilh(nullptr, RootSearch(found_.face).SaddlePoint(box), nullptr);
+    for (const GridEdge& edge : crossings.edges) {
+      NOXcConnection& arm = NewConnection();
+      arm.saddle = saddle;
+      Join(ConnectionOn(edge), arm);
+    }
+  }
+
+  void BuildChain(NOXcConnection& start) {
+    NOXcSnode* first = nullptr;
+    NOXcSnode* last = nullptr;
+    for (NOXcConnection& connection : ConnectionChain(&start)) {
+      connection.isUsed = true;
+      NOXcSnode& point =
+          found_.NewPoint(connection.saddle ? connection.saddle->uv : grid_.RootOnGridEdge(connection.edge));
+      if (!first) {
+        first = last = &point;
+      } else if (last->point.SquareDistanceTo(point.point) > Tol2()) {
+        std::exchange(last, &point)->LinkTo(point);
+      }
+      if (connection.saddle) last->crossing = connection.saddle;
+    }
+    if (first == last) return;
+    if (start.chainPrevious) last->LinkTo(*first);
+    found_.AddChain(*first);
+  }
+
+  FaceSilhouettes& found_;
+  const IsolineGrid& grid_;
+  std::vector<NOXcConnection*> byCode_;
+  NOXcConnection* first_ = nullptr;
+};
+
+void AttachChainEnds(const FaceSilhouettes& found) {
+  for (NOXcInterSilh& crossing : found.GetInterSilhs()) {
+    for (const NOXcSilhSurface& chain : found.GetSilhSurfaces()) {
+      for (NOXcSnode* end : {chain.first, chain.Last()}) {
+        if (end && found.face.SameParam(end->uv, crossing.uv)) end->crossing = &crossing;
+      }
+    }
+  }
+}
+
+void DropChainsOutside(FaceSilhouettes& found, const NOXMABSurLimits& box) {
+  for (NOXcSilhSurface** link = &found.firstChain; *link;) {
+    int inside = 0;
+    for (const NOXcSnode& point : (*link)->Points()) inside += box.Contains(point.uv);
+    if (inside > 1) {
+      link = &(*link)->next;
+    } else {
+      *link = (*link)->next;
+    }
+  }
+}
+
+}  // namespace
+
+bool BuildChains(FaceSilhouettes& found, const IsolineGrid& grid) {
+  ChainBuilder builder(found, grid);
+  if (!builder.ConnectCells()) return false;
+  builder.ReportOpenChains();
+  builder.CheckChains();
+  AttachChainEnds(found);
+  if (grid.State() == GridState::kEnlarged && found.GetInterSilhs().Count() > 0) DropChainsOutside(found, grid.Box());
+  return true;
+}
+
+void PlaceInterSilhNodes(FaceSilhouettes& found) {
+  if (!found.firstChain) return;
+  for (NOXcInterSilh& saddle : found.GetInterSilhs()) {
+    if (saddle.loop) continue;
+    if (const auto onBoundary = found.region.FindBoundaryPoint(saddle.uv)) {
+      saddle.loop = onBoundary->cosedge->loop;
+      saddle.node = onBoundary->cosedge->stretch->SplitAt(onBoundary->param).node;
+    } else if (found.region.ClassifyPoint(saddle.uv) == Containment::kInside) {
+      saddle.node = &TheModel().NewNode(nullptr, found.face.Surface().EvalPoint(saddle.uv), NodeKind::kInterior);
+    }
+  }
+}

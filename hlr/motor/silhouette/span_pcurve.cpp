@@ -1,0 +1,97 @@
+// Evening out the points of a span, so that a smooth pcurve can be drawn through them.
+
+#include <algorithm>
+#include <vector>
+
+#include "hlr/framework/temporary/temporary_factory.h"
+#include "hlr/motor/silhouette/chain_span.h"
+#include "hlr/motor/silhouette/isoline_counts.h"
+#include "hlr/motor/silhouette/root_search.h"
+#include "math/geometry/parameters/surface_param_set.h"
+
+namespace {
+
+constexpr double kThinningRatio = 0.1;  ///< Of the mean step.
+constexpr double kRefinementRatio = 0.3;
+constexpr double kFinestRefinement = 0.1;  ///< In the parameter plane.
+constexpr int kDeepestRefinement = 11;
+constexpr double kProbeRatio = 0.01;  ///< Of the step that is halved.
+
+double MeanStep(const ChainSpan& span) {
+  double length = 0;
+  span.ForEachStep([&](const NOXcSnode& from, const NOXcSnode& to) { length += from.uv.Distance(to.uv); });
+  return length / span.CountBetween();
+}
+
+void Thin(const ChainSpan& span, double shortestStep) {
+  for (NOXcSnode* point = span.first.next; point != &span.last; point = point->next) {
+    if (std::min(point->uv.Distance(point->previous->uv), point->uv.Distance(point->next->uv)) < shortestStep) {
+      point->previous->LinkTo(*point->next);
+    }
+  }
+}
+
+class Refinement {
+ public:
+  Refinement(const FaceSilhouettes& found, const NOXMABSurLimits& box, double longestStep)
+      : found_(found), box_(box), longestStep_(longestStep) {}
+
+  /// All or nothing.
+  void Refine(const ChainSpan& span) const {
+    std::vector<NOXcSnode*> saved;
+    bool succeeds = true;
+    span.ForEachStep([&](NOXcSnode& from, NOXcSnode& to) {
+      saved.push_back(&to);
+      succeeds = succeeds && RefineChainStep(from, 0);
+    });
+    if (succeeds) return;
+    NOXcSnode* last = &span.first;
+    for (NOXcSnode* point : saved) std::exchange(last, point)->LinkTo(*point);
+  }
+
+ private:
+  bool RefineChainStep(NOXcSnode& from, int depth) const {
+    const NOXMABMath2DVector step = from.next->uv.Difference(from.uv);
+    if (depth >= kDeepestRefinement || step.Norm() < longestStep_) return true;
+
+    const auto root = RootSearch(found_.face).RootAcross(from.uv.Translate(0.5 * step), ProbeAcross(step));
+    if (!root || !IsInBox(*root)) return false;
+    NOXcSnode& middle = found_.NewPoint(*root);
+    from.InsertAfter(middle);
+    return RefineChainStep(from, depth + 1) && RefineChainStep(middle, depth + 1);
+  }
+
+  NOXMABMath2DVector ProbeAcross(const NOXMABMath2DVector& step) const {
+    const NOXMABMath2DVector probe = -kProbeRatio * step.Perpendicular();
+    const double limit = Square(std::min(Diagonal(box_).x, Diagonal(box_).y));
+    return limit > 0 && limit < probe.SquareNorm() ? limit / probe.SquareNorm() * probe : probe;
+  }
+
+  bool IsInBox(const NOXMABSurParam& uv) const {
+    const NOXMABMath2DVector margin(found_.face.uTolerance, found_.face.vTolerance);
+    return NOXMABSurLimits(LowCorner(box_) - margin, HighCorner(box_) + margin, box_.GetReference(), false)
+        .Contains(uv);
+  }
+
+  const FaceSilhouettes& found_;
+  const NOXMABSurLimits& box_;
+  double longestStep_;
+};
+
+}  // namespace
+
+NOXMABHLRPCurveTemp* BuildChainPCurve(const FaceSilhouettes& found, const ChainSpan& span,
+                                      const NOXMABSurLimits& gridBox) {
+  const NOXcHface& face = found.face;
+  const bool isRuling = face.SpecType() == SurfaceSpecType::kCone || face.SpecType() == SurfaceSpecType::kCylinder;
+  if (!isRuling) {
+    const double meanStep = MeanStep(span);
+    Thin(span, kThinningRatio * meanStep);
+    Refinement(found, gridBox, std::max(kRefinementRatio * meanStep, kFinestRefinement)).Refine(span);
+  }
+  NOXMABSetOfSurParams params(span.first.uv, span.CountBetween());
+  int count = 0;
+  params.Set(count++, span.first.uv);
+  span.ForEachStep([&](const NOXcSnode&, const NOXcSnode& point) { params.Set(count++, point.uv); });
+  return face.face->GetTemporaryFactory()->CreatePCurve(params, &face.Surface());
+}
