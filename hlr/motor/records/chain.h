@@ -2,7 +2,7 @@
 
 /// Range over records that are linked through the member `kNext`, up to a null link or, in a ring, once round.
 /// The link is read after the body of the loop has run: records inserted behind the current one are visited too.
-template <class Record, Record* Record::*kNext = &Record::next>
+template <class Record, auto kNext = &Record::next>
 class Chain {
  public:
   struct End {};
