@@ -8,6 +8,7 @@ class NOXcHmodel {
  public:
   /// A curve is reported with this many points for each of its pieces.
   static constexpr int kPointsPerPiece = 4;
+  static constexpr double kMostPiecesOfCurve = 1e6;
 
   /// Makes the records of all entities, but for the faces and edges that the filter leaves out.
   void Build(NOXMABHLRContainerEntity& scene, const NOXMABHLRMotorCallbacks& callbacks);

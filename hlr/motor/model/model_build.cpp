@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr double kMostPiecesOfCurve = 1e8;
-
 /// Makes the records of one entity.
 class EntityBuilder {
  public:
@@ -69,7 +67,8 @@ int PiecesOfWholeCurve(const NOXMABHLRCurve& curve, const NOXcSedge& stretch, in
   const double edgeSpan = ParamDistance(stretch.endParam, stretch.startParam);
   if (edgeSpan <= Tol10()) return pieceCount;
   const double scaled = (pieceCount + 1) * curve.GetEndParam().Difference(curve.GetStartParam()) / edgeSpan;
-  return scaled >= 1 && scaled <= std::min(1 / Tol10(), kMostPiecesOfCurve) ? static_cast<int>(scaled) : pieceCount;
+  const double most = std::min(1 / Tol10(), NOXcHmodel::kMostPiecesOfCurve);
+  return scaled >= 1 && scaled <= most ? static_cast<int>(scaled) : pieceCount;
 }
 
 void InsertPoleStretch(NOXcCosedge& following) {
