@@ -15,7 +15,7 @@ Entity* BeforeSplits(Entity* entity) {
 }
 
 bool IsEmbeddedInMaterial(const FACE* face) {
-  return face && face->sides() == Sidedness::kDoubleSided && face->cont() == Containment::kBothInside;
+  return face && face->sides() == Sidedness::kDoubleSided && face->cont() == SheetContainment::kBothInside;
 }
 
 TavikSegVis VisibilityCode(Visibility visibility, bool smooth, TavikSegSta state) {

@@ -3,7 +3,7 @@
 /// A range over entities that are linked one to the next, up to null or back to the first.
 /// The link is read on leaving an entity, so the loop's body must not take the current one out.
 template <class Member, Member* (Member::*Next)() const>
-class Chain {
+class EntityChain {
  public:
   class Iterator {
    public:
@@ -22,7 +22,7 @@ class Chain {
     Member* current_;
   };
 
-  explicit Chain(Member* first) : first_(first) {}
+  explicit EntityChain(Member* first) : first_(first) {}
 
   Iterator begin() const { return Iterator(first_); }
   Iterator end() const { return Iterator(nullptr); }

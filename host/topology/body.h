@@ -14,7 +14,7 @@ class WIRE : public ENTITY {
 
   WIRE* next() const { return next_; }
   COEDGE* coedge() const { return coedge_; }
-  auto coedges() const { return Chain<COEDGE, &COEDGE::next>(coedge_); }
+  auto coedges() const { return EntityChain<COEDGE, &COEDGE::next>(coedge_); }
   SHELL* shell() const { return shell_; }
   BODY* body() const;
   ENTITY* owner() const override;
@@ -42,9 +42,9 @@ class SHELL : public ENTITY {
 
   SHELL* next() const { return next_; }
   FACE* face() const { return face_; }
-  auto faces() const { return Chain<FACE, &FACE::next>(face_); }
+  auto faces() const { return EntityChain<FACE, &FACE::next>(face_); }
   WIRE* wire() const { return wire_; }
-  auto wires() const { return Chain<WIRE, &WIRE::next>(wire_); }
+  auto wires() const { return EntityChain<WIRE, &WIRE::next>(wire_); }
   LUMP* lump() const { return lump_; }
   ENTITY* owner() const override;
 
@@ -78,7 +78,7 @@ class LUMP : public ENTITY {
 
   LUMP* next() const { return next_; }
   SHELL* shell() const { return shell_; }
-  auto shells() const { return Chain<SHELL, &SHELL::next>(shell_); }
+  auto shells() const { return EntityChain<SHELL, &SHELL::next>(shell_); }
   BODY* body() const { return body_; }
   ENTITY* owner() const override;
 
@@ -107,7 +107,7 @@ class BODY : public ENTITY {
   BODY() = default;
 
   LUMP* lump() const { return lump_; }
-  auto lumps() const { return Chain<LUMP, &LUMP::next>(lump_); }
+  auto lumps() const { return EntityChain<LUMP, &LUMP::next>(lump_); }
   /// Takes the geometry into the world, or null.
   TRANSFORM* transform() const { return transform_; }
 

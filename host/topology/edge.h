@@ -122,7 +122,7 @@ class EDGE : public ENTITY {
   VERTEX* end() const { return end_; }
   bool closed() const { return start_ == end_; }
   COEDGE* coedge() const { return coedge_; }
-  auto coedges() const { return Chain<COEDGE, &COEDGE::partner>(coedge_); }
+  auto coedges() const { return EntityChain<COEDGE, &COEDGE::partner>(coedge_); }
   ENTITY* owner() const override { return coedge_; }
   CURVE* geometry() const { return curve_; }
   Sense sense() const { return sense_; }

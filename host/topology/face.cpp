@@ -58,7 +58,7 @@ void FACE::visit_fields(EntityFields& fields) {
   fields.pointer(surface_);
   fields.enumerator(sense_, Sense::kReversed);
   fields.enumerator(sides_, Sidedness::kDoubleSided);
-  fields.enumerator(containment_, Containment::kBothInside);
+  fields.enumerator(containment_, SheetContainment::kBothInside);
 }
 
 void FACE::fix_common() {

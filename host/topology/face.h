@@ -14,7 +14,7 @@ class LOOP : public ENTITY {
 
   LOOP* next() const { return next_; }
   COEDGE* start() const { return start_; }
-  auto coedges() const { return Chain<COEDGE, &COEDGE::next>(start_); }
+  auto coedges() const { return EntityChain<COEDGE, &COEDGE::next>(start_); }
   FACE* face() const { return face_; }
   ENTITY* owner() const override;
 
@@ -35,7 +35,7 @@ TOLM_DECLARE_ENTITY(LOOP);
 /// Ordinary faces, those of sheets included, are single-sided.
 enum class Sidedness { kSingleSided = 0, kDoubleSided = 1 };
 /// Where a double-sided face lies: in the open, or embedded in material.
-enum class Containment { kBothOutside = 0, kBothInside = 1 };
+enum class SheetContainment { kBothOutside = 0, kBothInside = 1 };
 
 /// A region of a surface. Its loops come in no particular order; a whole sphere or torus has none.
 class FACE : public ENTITY {
@@ -48,21 +48,21 @@ class FACE : public ENTITY {
 
   FACE* next() const { return next_; }
   LOOP* loop() const { return loop_; }
-  auto loops() const { return Chain<LOOP, &LOOP::next>(loop_); }
+  auto loops() const { return EntityChain<LOOP, &LOOP::next>(loop_); }
   SHELL* shell() const { return shell_; }
   ENTITY* owner() const override;
   SURFACE* geometry() const { return surface_; }
   /// The face's normal, which points out of the material, is the surface's times this.
   Sense sense() const { return sense_; }
   Sidedness sides() const { return sides_; }
-  Containment cont() const { return containment_; }
+  SheetContainment cont() const { return containment_; }
 
   void set_next(FACE* next) { change(next_, next); }
   void set_loop(LOOP* loop) { change(loop_, loop); }
   void set_shell(SHELL* shell) { change(shell_, shell); }
   void set_sense(Sense sense) { change(sense_, sense); }
   void set_sides(Sidedness sides) { change(sides_, sides); }
-  void set_cont(Containment containment) { change(containment_, containment); }
+  void set_cont(SheetContainment containment) { change(containment_, containment); }
   /// Tells the attributes.
   void set_geometry(SURFACE* geometry);
 
@@ -83,6 +83,6 @@ class FACE : public ENTITY {
   SURFACE* surface_ = nullptr;
   Sense sense_ = Sense::kForward;
   Sidedness sides_ = Sidedness::kSingleSided;
-  Containment containment_ = Containment::kBothOutside;
+  SheetContainment containment_ = SheetContainment::kBothOutside;
 };
 TOLM_DECLARE_ENTITY(FACE);

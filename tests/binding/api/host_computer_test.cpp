@@ -114,7 +114,7 @@ TEST_F(HostComputer, PartsGetTheirCodes) {
   constexpr TavikSegSta kEdge = TavikSegSta::kEdge, kSilhouette = TavikSegSta::kSilhouette;
   FACE* const embedded = face_->next();
   embedded->set_sides(Sidedness::kDoubleSided);
-  embedded->set_cont(Containment::kBothInside);
+  embedded->set_cont(SheetContainment::kBothInside);
   const struct {
     const char* name;
     ScriptedEdge part;
