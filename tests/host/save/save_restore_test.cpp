@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "host/geometry/analytic_curves.h"
+#include "host/operations/split_face.h"
+#include "host/services/options.h"
 #include "host/topology/builder.h"
 #include "host/topology/editing.h"
 #include "host/topology/queries.h"
@@ -15,7 +17,8 @@ namespace {
 BODY* MakeWireBody() {
   BodyBuilder builder;
   const NOXinterval range(0, 5);
-  const auto coil = std::make_shared<helix>(NOXposition(), NOXunit_vector(0, 0, 1), NOXvector(2, 0, 0), 1, range, false);
+  const auto coil =
+      std::make_shared<helix>(NOXposition(), NOXunit_vector(0, 0, 1), NOXvector(2, 0, 0), 1, range, false);
   VERTEX* const bottom = builder.add_vertex(coil->eval_position(0));
   VERTEX* const top = builder.add_vertex(coil->eval_position(5));
   VERTEX* const foot = builder.add_vertex({2, 0, -5});
@@ -70,6 +73,28 @@ TEST(SaveRestore, GivesTheSameTextAndTheSameGeometry) {
     }
   }
   ExpectRoundTrip(MakeWireBody());
+}
+
+TEST(SaveRestore, SplitBodiesComeBackAndAFailedFrameUndoesTheSplit) {
+  const PushedOption annotations("annotations", 1);
+  for (const char* name : {"cone", "drilled_ball", "drilled_shaft", "pipe_tee", "pulley", "rounded_box"}) {
+    SCOPED_TRACE(name);
+    BODY* const body = LoadBody(name);
+    const std::string whole = SavedText({body});
+    const auto splitRoundFaces = [body] {
+      for (FACE* face : members_of<FACE>(body, get_faces)) {
+        if (!is_PLANE(face->geometry())) sg_split_analytic_face_at_p(par_axis::kV, 0.3, face);
+      }
+    };
+    InApiFrame([&] {
+      splitRoundFaces();
+      sys_error(ApiError::kFailed);
+    });
+    EXPECT_TRUE(SavedText({body}) == whole);
+    ASSERT_TRUE(InApiFrame(splitRoundFaces).ok());
+    EXPECT_TRUE(SavedText({body}) != whole);
+    ExpectRoundTrip(body);
+  }
 }
 
 TEST(SaveRestore, RefusesEveryTruncation) {
