@@ -164,7 +164,7 @@ std::optional<Ratios> IntersectArcs(const NOXcMedge& a, const NOXcMedge& b) {
 
 /// A wire that ends on a face is crossed with that face's silhouette by chords alone.
 bool IsWireAgainstSilhouette(const NOXcSedge& wire, const NOXcSedge& other) {
-  return !wire.firstCosedge && other.IsSilhouette() && (wire.startNode->IsContact() || wire.endNode->IsContact());
+  return !wire.firstCosedge && other.IsSilhouette() && wire.EndsAtContact();
 }
 
 std::optional<Ratios> Intersect(const NOXcMedge& a, const NOXcMedge& b) {

@@ -53,12 +53,6 @@ class OutwardWalk {
   bool hasMoved_ = false;
 };
 
-const NOXcCosedge* PreviousWithPCurve(const NOXcCosedge& cosedge) {
-  const NOXcCosedge* previous = cosedge.previous;
-  while (previous && previous != &cosedge && !previous->pcurve) previous = previous->previous;
-  return previous;
-}
-
 }  // namespace
 
 NOXcSedge::Turn NOXcSedge::VisibilityChangeAt(const NOXcCosedge& other, const NOXcNode& node) const {
@@ -82,7 +76,7 @@ NOXcSedge::Turn NOXcSedge::VisibilityChangeAt(const NOXcCosedge& other, const NO
 
 bool NOXcSedge::CrossesFaceBoundary(const NOXcNode& node, const NOXcCosedge& cosedge) const {
   const NOXcSface* region = cosedge.Region();
-  const NOXcCosedge* arriving = PreviousWithPCurve(cosedge);
+  const NOXcCosedge* arriving = cosedge.PreviousWithPCurve();
   if (!region || region->facing == 0 || !arriving) return false;
   const NOXcHface& face = *region->face;
   const int winding = region->facing * face.entity->OrientationSign() * SignOf(face.face->GetOrientationField());

@@ -31,6 +31,13 @@ struct NOXcCosedge : ModelRecord<NOXcCosedge> {
     following.previous = this;
   }
 
+  /// The cosedge before this one in the ring, across any pole.
+  const NOXcCosedge* PreviousWithPCurve() const {
+    const NOXcCosedge* before = previous;
+    while (before && before != this && !before->pcurve) before = before->previous;
+    return before;
+  }
+
   /// Gives `laterPart`, just split off this cosedge's stretch, its cosedge in the same ring.
   void InsertSplit(NOXcSedge& laterPart);
 

@@ -82,3 +82,5 @@ struct NOXcHface : ModelRecord<NOXcHface> {
   bool boundsSolid = false;
   bool isStrip = false;  ///< Cut or made by `NOXcHedge::CutFaceBand`.
 };
+
+inline bool NOXcSedge::IsStripSilhouette() const { return IsSilhouette() && owner->silhouetteFace->isStrip; }

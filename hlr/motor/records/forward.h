@@ -8,6 +8,7 @@ class NOXMABHLRPCurve;
 class NOXMABHLRSurface;
 class NOXMABHLRVertex;
 
+class NOXcHdSface;
 struct NOXcCosedge;
 struct NOXcEntity;
 struct NOXcHedge;

@@ -76,6 +76,7 @@ struct NOXcSface : ModelRecord<NOXcSface> {
   NOXcSface* next;
   NOXcHface* face;
   NOXcSloop* firstLoop = nullptr;
+  NOXcHdSface* classifier = nullptr;  ///< During the hidden-line pass, for a region that can hide.
   NOXcSface* lastPartner = nullptr;  ///< The region that the hidden-line pass last tested this one against.
   std::int8_t facing = 0;            ///< 1 towards the eye, -1 away; 0 edge-on, or the back of a solid.
   std::int8_t workingFacing = 0;     ///< The same, but it keeps the -1 on the back of a solid.

@@ -18,6 +18,7 @@ NOXcMedge* FindPieceHolding(const NOXcSedge& stretch, const NOXMABCrvParam& para
 NOXcSedge& Divide(NOXcSedge& stretch, NOXcMedge& firstBeyond, NOXcNode& node) {
   auto& beyond = *new NOXcSedge(stretch.owner);
   beyond.state = stretch.state;
+  beyond.firstJump = std::exchange(stretch.JumpsBeyond(firstBeyond.param), nullptr);
   beyond.startParam = firstBeyond.param;
   beyond.endParam = std::exchange(stretch.endParam, firstBeyond.param);
   beyond.startNode = &node;
@@ -85,6 +86,13 @@ NOXcSedge::Split NOXcSedge::SplitAt(const NOXMABCrvParam& param, NOXcNode* node)
   return {.node = node, .nodeIsNew = nodeIsNew, .divided = true};
 }
 
+NOXcJump*& NOXcSedge::JumpsBeyond(const NOXMABCrvParam& param) {
+  const int direction = endParam > startParam ? 1 : -1;
+  NOXcJump** link = &firstJump;
+  while (*link && (*link)->param.Difference(param) * direction <= 0) link = &(*link)->next;
+  return *link;
+}
+
 void NOXcSedge::MarkEndNodesHidden(NOXcSface& hider) {
   if (!startNode || !endNode) return;
   if (IsUndecided()) state = StretchState::kHidden;
@@ -110,7 +118,7 @@ int NOXcSedge::ContourSum() const {
   if (!owner) return 0;
   int sum = 0;
   for (const NOXcCosedge& cosedge : Cosedges()) {
-    if (const NOXcSface* region = cosedge.Region(); region && region->facing != 0) {
+    if (const NOXcSface* region = cosedge.Region(); region && region->CanHide()) {
       sum += region->facing * SideOfFace(cosedge);
     }
   }

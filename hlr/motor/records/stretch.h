@@ -23,14 +23,13 @@ enum class StretchState : std::uint8_t {
 
 /// A place on a stretch where the number of faces that hide it may change.
 struct NOXcJump : ModelRecord<NOXcJump> {
-  NOXcJump(const NOXMABCrvParam& param, NOXcMedge* crossingPiece, const NOXMABCrvParam& otherParam, int change)
-      : param(param), otherParam(otherParam), crossingPiece(crossingPiece), change(change) {}
+  NOXcJump(const NOXMABCrvParam& param, NOXcMedge* crossingPiece, const NOXMABCrvParam& otherParam)
+      : param(param), otherParam(otherParam), crossingPiece(crossingPiece) {}
 
   NOXMABCrvParam param;
   NOXMABCrvParam otherParam;  ///< On the edge of the crossing piece.
   NOXcJump* next = nullptr;
   NOXcMedge* crossingPiece;  ///< Of the contour in front; null for a jump at a node.
-  int change;
 };
 
 /// The span of an edge between two nodes.
@@ -72,6 +71,7 @@ struct NOXcSedge : ModelRecord<NOXcSedge> {
   bool IsUnderOtherLine() const {
     return state == StretchState::kSeenEndOn || state == StretchState::kBehindEdgeOnFace;
   }
+  bool EndsAtContact() const { return startNode->IsContact() || endNode->IsContact(); }
   NOXMABCrvParam ParamAtRatio(double ratio) const { return ParamBetween(ratio, startParam, endParam); }
   NOXMABCrvParam Midpoint() const { return ParamAtRatio(0.5); }
 
@@ -88,6 +88,7 @@ struct NOXcSedge : ModelRecord<NOXcSedge> {
   // Defined in edge.h.
   inline double ParamTolerance() const;
   inline bool IsSilhouette() const;
+  inline bool IsStripSilhouette() const;  ///< Defined in face.h.
   inline bool IsOfOtherEntity(const NOXcSedge& other) const;
 
   // Pieces.
@@ -102,12 +103,15 @@ struct NOXcSedge : ModelRecord<NOXcSedge> {
 
   // Changes.
 
-  /// Divides the stretch, its pieces and its cosedges at `param`, putting `node` there when one is given.
+  /// Divides the stretch, its pieces, jumps and cosedges at `param`, putting `node` there when one is given.
   /// Nothing is divided within the parametric tolerance of an end, or outside the stretch.
   Split SplitAt(const NOXMABCrvParam& param, NOXcNode* node = nullptr);
 
   /// Records a jump in order along the stretch, unless it repeats one or an end node's count already holds it.
-  bool AddJump(const NOXMABCrvParam& param, NOXcMedge* crossingPiece, const NOXMABCrvParam& otherParam, int change);
+  bool AddJump(const NOXMABCrvParam& param, NOXcMedge* crossingPiece, const NOXMABCrvParam& otherParam);
+
+  /// The link to the first jump that lies beyond `param`.
+  NOXcJump*& JumpsBeyond(const NOXMABCrvParam& param);
 
   /// Notes that `hider` covers the whole stretch.
   void MarkEndNodesHidden(NOXcSface& hider);
@@ -119,6 +123,7 @@ struct NOXcSedge : ModelRecord<NOXcSedge> {
   bool IsOnFaceOf(const NOXMABHLRSurface* surface) const;
 
   /// Layers of faces on the left of the stretch in the view, less those on its right. Non-zero on a contour.
+  /// Covered regions are left out, as they are in the counts of the nodes.
   int ContourSum() const;
   /// The same over the working facing, blind to mirroring; 1 as soon as one of the regions has none.
   int ContourSumSecondField() const;

@@ -95,7 +95,7 @@ NOXcNode* SplitAtCusp(NOXcSedge& stretch, const NOXcMedge& piece, const BreakPoi
 
   // On a sheet both branches count, and the farther one passes behind the fold here.
   NOXcSedge* farther = approach > 0 ? &stretch : stretch.next;
-  if (!motorState.modelIsManifold && farther) farther->AddJump(cusp.param, nullptr, {}, 0);
+  if (!motorState.modelIsManifold && farther) farther->AddJump(cusp.param, nullptr, {});
   return node;
 }
 

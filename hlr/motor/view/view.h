@@ -33,6 +33,11 @@ class NOXcView {
   NOXMABMathVector DirectionOnEdge(const NOXcHedge& edge, const NOXMABCrvParam& param) const;
   NOXMABMathVector DirectionOnFace(const NOXcHface& face, const NOXMABSurParam& uv) const;
 
+  /// How much larger a length appears at `point` than at `reference`, on about the same line of sight.
+  double Magnification(const NOXMABMathPoint& point, const NOXMABMathPoint& reference) const {
+    return perspective_ ? reference.DistanceTo(eye_) / point.DistanceTo(eye_) : 1;
+  }
+
   ViewFrame FrameAt(const NOXMABMathPoint& point) const;
 
   /// View x, view y and depth of any point.

@@ -1,0 +1,139 @@
+#include "hlr/motor/crossings/crossing_search.h"
+
+#include "hlr/motor/crossings/depth_order.h"
+#include "hlr/motor/model/model.h"
+
+namespace {
+
+bool ShareStrips(const NOXcMedge& a, const NOXcMedge& b) {
+  return (a.stripsX & b.stripsX) != 0 && (a.stripsY & b.stripsY) != 0;
+}
+
+bool IsFiled(const NOXcMedge& piece) { return piece.lastPartner != nullptr; }
+
+bool EndsAtContact(const NOXcMedge& piece) {
+  return (!piece.previous && piece.stretch->startNode->IsContact()) ||
+         (!piece.next && piece.stretch->endNode->IsContact());
+}
+
+/// How far apart in the view two pieces may lie and still meet.
+double MarginBetween(const NOXcMedge& piece, const NOXcMedge& contour) {
+  if (!HasSeveralEntities()) return 0;
+  if (piece.stretch->IsOfOtherEntity(*contour.stretch)) return Tol10();
+  return EndsAtContact(piece) ? Tol() : 0;
+}
+
+/// One piece on its way through the cells.
+struct Probe {
+  explicit Probe(NOXcMedge& piece) : piece(piece), box(piece.ExtendBox()) {}
+
+  bool MayPassBehind(const Probe& other) const { return box.low.z <= other.box.high.z; }
+
+  bool MayCross(const Probe& contour) const {
+    return box.Overlaps2D(contour.box, MarginBetween(piece, contour.piece)) &&
+           (piece.IsCurved() || contour.box.IsIntersectingSegment2D(piece.viewStart, piece.ViewEnd())) &&
+           piece.stretch->Adjacent(*contour.piece.stretch);
+  }
+
+  NOXcMedge& piece;
+  NOXMABMathBoxf box;
+};
+
+class CrossingSearch {
+ public:
+  explicit CrossingSearch(NOXcCellGrid& grid) : grid_(grid) {}
+
+  /// For a piece that is no contour: it can only be hidden.
+  void CrossPieceAlongCells(NOXcMedge& piece) {
+    const Probe probe(piece);
+    ForEachNewPartner(piece, [&](NOXcMedge& partner) {
+      if (piece.stretch->box->low.z > partner.stretch->box->high.z) return DismissAll(*partner.stretch, *piece.stretch);
+      const Probe contour(partner);
+      if (probe.MayPassBehind(contour) && probe.MayCross(contour)) Cross(piece, partner, false);
+    });
+  }
+
+  /// For a piece of a contour. Two of them are tested once, and the one behind gets the jump.
+  void CrossPieceInCells(NOXcMedge& piece) {
+    const Probe probe(piece);
+    ForEachNewPartner(piece, [&](NOXcMedge& partner) {
+      const bool isMutual = partner.stretch->IsUndecided();
+      if (isMutual && partner.serial < piece.serial) return;
+      const Probe contour(partner);
+      if ((isMutual || probe.MayPassBehind(contour)) && probe.MayCross(contour)) Cross(piece, partner, isMutual);
+    });
+  }
+
+  std::vector<EdgeContact> contacts;
+
+ private:
+  template <class Visit>
+  void ForEachNewPartner(NOXcMedge& piece, Visit visit) {
+    for (const NOXcCell2D* cell : grid_.MarkMedgeCells(piece)) {
+      for (const NOXcMedgeInCell& link : cell->Pieces()) {
+        NOXcMedge& partner = *link.record;
+        if (partner.lastPartner == &piece || partner.lastPartner == piece.stretch) continue;
+        partner.lastPartner = &piece;
+        if (partner.stretch != piece.stretch && ShareStrips(piece, partner)) visit(partner);
+      }
+    }
+  }
+
+  static void DismissAll(const NOXcSedge& contour, const NOXcSedge& inFront) {
+    for (NOXcMedge& piece : contour.Pieces()) {
+      if (IsFiled(piece)) piece.lastPartner = &inFront;
+    }
+  }
+
+  void Cross(NOXcMedge& piece, NOXcMedge& contour, bool isMutual) {
+    if (const SharedEnd end = piece.SharesEndWith(contour); end != SharedEnd::kNone) {
+      if (MarginBetween(piece, contour) > 0 && contour.IsDegenerate()) {
+        piece.stretch->AddJump(end == SharedEnd::kStart ? piece.param : piece.GetEndParam(), &contour, contour.param);
+      }
+    } else if (const auto crossing = piece.IntersectInView(contour)) {
+      Record(piece, contour, *crossing, isMutual);
+    }
+  }
+
+  void Record(NOXcMedge& piece, NOXcMedge& contour, CrossingParams crossing, bool isMutual) {
+    const DepthOrder order = CrossingTest(piece, contour, crossing);
+    if (order == DepthOrder::kTouching) {
+      contacts.push_back({piece.stretch->owner, contour.stretch->owner, crossing});
+    } else if (order == DepthOrder::kBehind) {
+      piece.stretch->AddJump(crossing.param, &contour, crossing.otherParam);
+    } else if (order == DepthOrder::kInFront && isMutual) {
+      contour.stretch->AddJump(crossing.otherParam, &piece, crossing.param);
+    }
+  }
+
+  NOXcCellGrid& grid_;
+};
+
+template <class Visit>
+void ForEachUndecidedPiece(Visit visit) {
+  TheModel().ForEachStretch([&](const NOXcSedge& stretch) {
+    if (!stretch.IsUndecided()) return;
+    for (NOXcMedge& piece : stretch.Pieces()) visit(piece);
+  });
+}
+
+}  // namespace
+
+void FileContourPieces(NOXcCellGrid& grid) {
+  TheModel().ForEachStretch([&](const NOXcSedge& stretch) {
+    if (stretch.owner->auxiliary || stretch.state == StretchState::kSeenEndOn || stretch.ContourSum() == 0) return;
+    for (NOXcMedge& piece : stretch.Pieces()) grid.AddMedge(piece);
+  });
+}
+
+std::vector<EdgeContact> FindCrossings(NOXcCellGrid& grid) {
+  CrossingSearch search(grid);
+  ForEachUndecidedPiece([&](NOXcMedge& piece) {
+    if (!IsFiled(piece)) search.CrossPieceAlongCells(piece);
+  });
+  ForEachUndecidedPiece([&](NOXcMedge& piece) {
+    if (IsFiled(piece)) search.CrossPieceInCells(piece);
+  });
+  grid.ReleaseMedgeLinks();
+  return std::move(search.contacts);
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <vector>
+
+#include "hlr/motor/crossings/crossing_refinement.h"
+#include "hlr/motor/grid/cell_grid.h"
+
+/// A place at which two edges meet in space.
+struct EdgeContact {
+  NOXcHedge* edge;
+  NOXcHedge* other;
+  CrossingParams params;
+};
+
+void FileContourPieces(NOXcCellGrid& grid);
+
+/// Records a jump wherever an undecided stretch passes behind a filed piece, and then takes the pieces out of the grid.
+/// Answers the contacts that it met. They are left to the caller because a split would move pieces under the search.
+std::vector<EdgeContact> FindCrossings(NOXcCellGrid& grid);

@@ -1,0 +1,82 @@
+#include "hlr/motor/crossings/depth_order.h"
+
+#include "hlr/motor/view/view.h"
+
+namespace {
+
+constexpr double kCurvedContactReach = 1.5;  ///< Times `Tol10`.
+constexpr double kRefinementReach = 60;      ///< Times `Tol10`.
+constexpr double kClearShareOfPiece = 0.01;
+
+/// From the point of one edge to the point of the other.
+struct Separation {
+  Separation(const NOXcSedge& stretch, const NOXcSedge& other, const CrossingParams& crossing) {
+    const NOXMABMathPoint point = stretch.PointAt(crossing.param);
+    const NOXMABMathVector offset = other.PointAt(crossing.otherParam) - point;
+    distance = offset.Norm();
+    towardsEye = Dot(offset, TheView().DirectionAt(point));
+  }
+
+  DepthOrder Order() const { return towardsEye > 0 ? DepthOrder::kBehind : DepthOrder::kInFront; }
+
+  double distance;
+  double towardsEye;
+};
+
+bool AreInContact(const NOXcSedge& stretch, const NOXcSedge& other, double distance) {
+  const double reach = stretch.straight && other.straight ? Tol10() : kCurvedContactReach * Tol10();
+  if (distance >= reach) return false;
+  return HasSeveralEntities() ? stretch.IsOfOtherEntity(other) : stretch.IsStripSilhouette() && other.IsStripSilhouette();
+}
+
+/// Whether the points are further apart than the pieces can be from their curves.
+bool AreClearlyApart(const NOXcMedge& piece, const NOXcMedge& other, double distance) {
+  if (distance > kClearShareOfPiece * std::min(piece.Length(), other.Length())) return true;
+  const int straightCount = int{piece.stretch->straight} + int{other.stretch->straight};
+  return straightCount >= (HasSeveralEntities() ? 2 : 1) && distance > Tol();
+}
+
+/// For edges that nearly meet: whether a face of `other` rises towards the eye faster than `stretch` does, as the two
+/// run on side by side in the view.
+std::optional<DepthOrder> CrossingOrder(const NOXcSedge& stretch, const NOXcSedge& other,
+                                        const CrossingParams& crossing) {
+  const NOXMABMathVector toEye = TheView().DirectionOnEdge(*other.owner, crossing.otherParam);
+  const NOXMABMathVector tangent = stretch.owner->TangentAt(crossing.param);
+  const NOXMABMathVector sightPlaneNormal = UnitVector(Cross(toEye, tangent));
+  for (const NOXcCosedge& cosedge : other.Cosedges()) {
+    if (!cosedge.pcurve || !cosedge.Face()) continue;
+    NOXMABMathVector onFace = UnitVector(Cross(sightPlaneNormal, cosedge.GetNormal(crossing.otherParam)));
+    if (Dot(cosedge.SideDirectionAtParam(crossing.otherParam), onFace) < -kMathTolerance) onFace = -onFace;
+    const bool runsOpposite = Dot(Cross(toEye, tangent), Cross(toEye, onFace)) < -kMathTolerance;
+    const double lead = Dot(onFace - (runsOpposite ? -tangent : tangent), toEye);
+    if (std::abs(lead) > kDotTolerance) return lead > 0 ? DepthOrder::kBehind : DepthOrder::kInFront;
+  }
+  return std::nullopt;
+}
+
+DepthOrder OrderOfNearMiss(const NOXcSedge& stretch, const NOXcSedge& other, CrossingParams& crossing) {
+  if (stretch.IsSilhouette() || other.IsSilhouette()) return DepthOrder::kLevel;
+  if (const auto order = CrossingOrder(stretch, other, crossing)) return *order;
+  RefineCrossing(stretch, other, crossing);
+  return Separation(stretch, other, crossing).Order();
+}
+
+}  // namespace
+
+DepthOrder CrossingTest(const NOXcMedge& piece, const NOXcMedge& otherPiece, CrossingParams& crossing) {
+  const NOXcSedge& stretch = *piece.stretch;
+  const NOXcSedge& other = *otherPiece.stretch;
+  Separation separation(stretch, other, crossing);
+  if (AreInContact(stretch, other, separation.distance)) return DepthOrder::kTouching;
+
+  if (separation.distance < kRefinementReach * Tol10() && stretch.IsOfOtherEntity(other)) {
+    const auto refined = ShootCrossing(*stretch.owner, *other.owner, crossing);
+    if (refined && Separation(stretch, other, *refined).distance < separation.distance) {
+      crossing = *refined;
+      separation = Separation(stretch, other, crossing);
+      if (AreInContact(stretch, other, separation.distance)) return DepthOrder::kTouching;
+    }
+  }
+  if (AreClearlyApart(piece, otherPiece, separation.distance)) return separation.Order();
+  return OrderOfNearMiss(stretch, other, crossing);
+}

@@ -1,0 +1,119 @@
+// Jumps on a stretch: which of them are recorded, and by how much each changes the count of hiding faces.
+
+#include "hlr/motor/classify/classifier.h"
+#include "hlr/motor/view/view.h"
+
+namespace {
+
+constexpr double kClearTurnAtNode = 0.1;
+constexpr double kClearTurn = 1e-4;
+constexpr double kClearTurnBetweenContacts = 1e-3;
+constexpr double kFaintTurn = 5e-6;
+constexpr double kFaintestTurn = 1e-6;
+constexpr double kEndOnSquareSine = 1e-8;
+constexpr double kLevelRise = 1e-14;
+constexpr double kLevelRiseAtContact = 1e-8;
+
+int SignBeyond(double value, double threshold) { return std::abs(value) > threshold ? SignOf(value) : 0; }
+
+NOXcNode* EndNodeAt(const NOXcSedge& stretch, const NOXMABCrvParam& param) {
+  if (ParamDistance(param, stretch.startParam) < kMathEpsilon) return stretch.startNode;
+  return ParamDistance(param, stretch.endParam) < kMathEpsilon ? stretch.endNode : nullptr;
+}
+
+NOXcSface* FrontRegionAround(const NOXcSedge& contour, const NOXMABMathPoint& inView) {
+  const NOXcCosedge* use = contour.Cosedges().Find([&](const NOXcCosedge& cosedge) {
+    const NOXcSface* region = cosedge.Region();
+    return region && region->facing > 0 && region->box.IsInside2D(inView, kMathTolerance);
+  });
+  return use ? use->Region() : nullptr;
+}
+
+/// A contour that passes right over a node changes nothing when the node's count already holds the face behind it.
+bool ChangesCountAtNode(const NOXcSedge& stretch, NOXcNode& node, const NOXcJump& jump) {
+  const NOXcSedge& contour = *jump.crossingPiece->stretch;
+  ViewRecord record = NodeViewRecord(node);
+  NOXcSface* region = FrontRegionAround(contour, record.inView);
+  if (!region) return false;
+  if (!contour.IsSilhouette() || node.hidingCount <= 0) return true;
+
+  const NOXMABMathVector turn = Cross(stretch.owner->TangentAt(jump.param), contour.owner->TangentAt(jump.otherParam));
+  const int change = SignBeyond(Dot(turn, TheView().DirectionAt(node.point)), kClearTurnAtNode) * contour.ContourSum();
+  if (change != (&node == stretch.startNode ? 1 : -1)) return true;
+  return region->classifier->IsHiding(record).layers != 1;
+}
+
+/// The change of the count where a stretch runs nearly along the contour in the view: its rise must tell.
+int ChangeAlongContour(const NOXcSedge& stretch, const NOXcJump& jump, const NOXMABMathVector& tangent,
+                       const NOXMABMathVector& toEye) {
+  const double rise = Dot(tangent, toEye);
+  const NOXcNode* node = EndNodeAt(stretch, jump.param);
+  if (std::abs(rise) < kLevelRiseAtContact && node && node->IsContact()) return 0;
+  return -SignOf(rise) * std::abs(jump.crossingPiece->stretch->ContourSum());
+}
+
+int ChangeAt(const NOXcSedge& stretch, const NOXcJump& jump) {
+  const NOXcSedge& contour = *jump.crossingPiece->stretch;
+  const NOXMABMathVector tangent = stretch.owner->TangentAt(jump.param);
+  const NOXMABMathVector toEye = TheView().DirectionOnEdge(*stretch.owner, jump.param);
+  const NOXMABMathVector normal = Cross(contour.owner->TangentAt(jump.otherParam), tangent);
+  const double turn = Dot(normal, toEye);
+
+  const bool divergeInSpace = std::max({std::abs(normal.x), std::abs(normal.y), std::abs(normal.z)}) > Tol();
+  const bool betweenContacts = stretch.startNode->IsContact() && stretch.endNode->IsContact();
+  const double threshold = divergeInSpace ? kFaintTurn : betweenContacts ? kClearTurnBetweenContacts : kClearTurn;
+  if (const int side = SignBeyond(turn, threshold)) return side * contour.ContourSum();
+
+  if (Cross(tangent, toEye).SquareNorm() < kEndOnSquareSine) return NOXcSegment::kSpoilingChange;
+  if (std::abs(Dot(tangent, toEye)) > kLevelRise) return ChangeAlongContour(stretch, jump, tangent, toEye);
+  return divergeInSpace ? SignBeyond(turn, kFaintestTurn) * contour.ContourSum() : 0;
+}
+
+/// Two neighbouring pieces of a contour both report a crossing at their common end.
+bool RepeatsJumpBefore(const NOXcSegment& segment, const NOXcJump& jump) {
+  const NOXcSedge& stretch = *segment.stretch;
+  const NOXcSegment* before =
+      Chain(stretch.owner->firstSegment).Find([&](const NOXcSegment& other) { return other.next == &segment; });
+  const NOXcJump* earlier = before ? before->endJump : nullptr;
+  const NOXcSedge* contour = jump.crossingPiece->stretch;
+  return earlier && earlier->crossingPiece->stretch == contour &&
+         ParamDistance(earlier->param, jump.param) < stretch.ParamTolerance() &&
+         ParamDistance(earlier->otherParam, jump.otherParam) < contour->ParamTolerance();
+}
+
+bool IsHiddenNeighbour(const NOXcSedge& contour, const NOXcSedge& stretch) {
+  return contour.state == StretchState::kHidden && stretch.CommonFace(contour).region &&
+         stretch.ContourSumSecondField() != 0;
+}
+
+}  // namespace
+
+bool NOXcSedge::AddJump(const NOXMABCrvParam& param, NOXcMedge* crossingPiece, const NOXMABCrvParam& otherParam) {
+  if (!owner) return false;
+  const NOXcJump jump(param, crossingPiece, otherParam);
+  NOXcNode* node = crossingPiece ? EndNodeAt(*this, param) : nullptr;
+  if (node && !ChangesCountAtNode(*this, *node, jump)) return false;
+
+  const auto repeats = [&](const NOXcJump& other) {
+    return other.crossingPiece == crossingPiece && ParamDistance(other.param, param) < ParamTolerance();
+  };
+  if (Jumps().Any(repeats)) return false;
+
+  NOXcJump*& link = JumpsBeyond(param);
+  NOXcJump* following = std::exchange(link, new NOXcJump(jump));
+  link->next = following;
+  return true;
+}
+
+bool NOXcSegment::SplitAtCrossing(NOXcJump& jump) {
+  const double fromStart = ParamDistance(jump.param, startParam);
+  if (fromStart < kMathTolerance && RepeatsJumpBefore(*this, jump)) return false;
+  if (fromStart < kMathEpsilon) change = kSpoilingChange;
+  if (IsHiddenNeighbour(*jump.crossingPiece->stretch, *stretch)) return false;
+
+  next = new NOXcSegment(*this);
+  next->startParam = endParam = jump.param;
+  endJump = &jump;
+  change = static_cast<std::int8_t>(ChangeAt(*stretch, jump));
+  return true;
+}

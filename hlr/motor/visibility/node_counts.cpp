@@ -1,0 +1,92 @@
+#include "hlr/motor/visibility/node_counts.h"
+
+#include "hlr/motor/classify/classifier.h"
+#include "hlr/motor/model/model.h"
+
+namespace {
+
+template <class Visit>
+bool ForEachHider(Visit visit) {
+  for (const NOXcHface& face : TheModel().Faces()) {
+    for (NOXcSface& region : face.Regions()) {
+      if (!region.CanHide() || region.box.IsEmpty()) continue;
+      visit(region);
+      if (StopRequested()) return false;
+    }
+  }
+  return true;
+}
+
+template <class Visit>
+void ForEachCellListing(NOXcCellGrid& grid, const NOXcSface& region, Visit visit) {
+  grid.ForEachCell(region.box, [&](NOXcCell2D& cell) {
+    if (cell.Regions().Any([&](const NOXcSfaceInCell& link) { return link.record == &region; })) visit(cell);
+  });
+}
+
+void DropRegionsThatCannotHide(NOXcCell2D& cell) {
+  for (NOXcSfaceInCell** link = &cell.firstRegion; *link;) {
+    if ((*link)->record->CanHide()) {
+      link = &(*link)->next;
+    } else {
+      delete std::exchange(*link, (*link)->next);
+    }
+  }
+}
+
+bool IsBoxedBehind(const NOXMABMathBoxf& box, const NOXMABMathBoxf& front) {
+  return front.low.z - kMathEpsilon > box.high.z && front.IsInside2D(box.low, -Tol()) &&
+         front.IsInside2D(box.high, -Tol());
+}
+
+void CoverRegionsInCell(NOXcSface& hider, NOXcCell2D& cell) {
+  DropRegionsThatCannotHide(cell);
+  for (const NOXcSfaceInCell& link : cell.Regions()) {
+    NOXcSface& other = *link.record;
+    if (&other == &hider || std::exchange(other.lastPartner, &hider) == &hider) continue;
+    if (IsBoxedBehind(other.box, hider.box) && hider.IntersectFaces(other) > 0) other.MarkHiddenNodes(hider);
+  }
+}
+
+void CountNodesInCell(NOXcSface& region, const NOXcCell2D& cell) {
+  NOXcHdSface& classifier = *region.classifier;
+  classifier.subCells.Reset();
+  for (const NOXcNodeInCell& link : cell.Nodes()) {
+    NOXcNode& node = *link.record;
+    if (!classifier.subCells.Admits(node) || !node.firstLink || node.RemoveHidingFace(region)) continue;
+    ViewRecord record = NodeViewRecord(node);
+    if (!IsInSfaceBox(record.inView, region) || !node.HasUnstatedEdge()) continue;
+    record.RelateTo(region);
+    node.hidingCount += classifier.IsHiding(record).layers;
+  }
+}
+
+}  // namespace
+
+bool CoverRegions(NOXcCellGrid& grid) {
+  TheModel().ForEachRegion([](NOXcSface& region) { region.lastPartner = nullptr; });
+  return ForEachHider([&](NOXcSface& hider) {
+    ForEachCellListing(grid, hider, [&](NOXcCell2D& cell) { CoverRegionsInCell(hider, cell); });
+  });
+}
+
+bool CountHidingFacesAtNodes(NOXcCellGrid& grid) {
+  grid.AddNodes();
+  const bool complete = ForEachHider([&](NOXcSface& region) {
+    ForEachCellListing(grid, region, [&](const NOXcCell2D& cell) { CountNodesInCell(region, cell); });
+  });
+  grid.ReleaseNodeLinks();
+  return complete;
+}
+
+void CountHidingFacesAt(NOXcNode& node, NOXcCellGrid& grid) {
+  ViewRecord record = NodeViewRecord(node);
+  int count = 0;
+  for (const NOXcSfaceInCell& link : grid.GetCellOfPoint(record.inView).Regions()) {
+    NOXcSface& region = *link.record;
+    if (!region.CanHide() || !IsInSfaceBox(record.inView, region)) continue;
+    record.RelateTo(region);
+    count += region.classifier->IsHiding(record).layers;
+  }
+  record.node->hidingCount = count;
+}

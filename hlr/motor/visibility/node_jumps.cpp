@@ -1,0 +1,84 @@
+// A node's count leaves out the faces that the node lies on, yet a stretch may leave the node behind one of them.
+
+#include "hlr/motor/model/model.h"
+#include "hlr/motor/view/view.h"
+#include "hlr/motor/visibility/count_walk.h"
+
+namespace {
+
+bool NeedsJumps(const NOXcNode& node) {
+  const auto isOpen = [](const NOXcSedgeToNode& link) { return !link.stretch->owner->entity->closed; };
+  const auto isContour = [](const NOXcSedgeToNode& link) { return link.stretch->ContourSum() != 0; };
+  return (node.IsContact() || (!motorState.modelIsManifold && node.Links().Any(isOpen))) && node.Links().Any(isContour);
+}
+
+bool IsDrawn(const NOXcSedge& stretch) { return stretch.owner && stretch.state != StretchState::kSeenEndOn; }
+
+bool CanBoundCorner(const NOXcSedge& stretch) {
+  if (!IsDrawn(stretch) || stretch.box->IsEmpty()) return false;
+  const NOXMABMathVector extent = stretch.box->GetExtent();
+  return std::max(extent.x, extent.y) >= Tol10();
+}
+
+/// The silhouette along which the region leaves or reaches the corner at the start of `leaving`.
+const NOXcSedge* SilhouetteAtCorner(const NOXcCosedge& leaving) {
+  if (leaving.stretch->IsSilhouette()) return leaving.stretch;
+  const NOXcCosedge* arriving = leaving.PreviousWithPCurve();
+  return arriving && arriving->stretch->IsSilhouette() ? arriving->stretch : nullptr;
+}
+
+/// An edge of the face's own surface goes behind the face only by passing round its silhouette.
+bool TangentsBehindAtNode(const NOXcSedge& stretch, const NOXcCosedge& leaving, const NOXcNode& node) {
+  const NOXcSedge* silhouette = SilhouetteAtCorner(leaving);
+  if (stretch.IsSilhouette() || !silhouette) return false;
+  const NOXMABMathVector toEye = TheView().DirectionAt(node.point);
+  const NOXMABMathVector tangent = stretch.TangentAwayFrom(node);
+  const NOXMABMathVector alongFold = silhouette->TangentAwayFrom(node);
+  const NOXMABMathVector aside = Cross(tangent, toEye);
+  return Dot(Cross(tangent, alongFold), aside) > 0 && Dot(Cross(alongFold, toEye), aside) > 0;
+}
+
+bool BoundaryJumpAtNode(const NOXcSedge& stretch, const NOXcCosedge& leaving, const NOXcNode& node) {
+  const NOXcSface& region = *leaving.Region();
+  return stretch.NearEdge(region, region.ParamOfEdgePoint(node), node) && stretch.CrossesFaceBoundary(node, leaving);
+}
+
+bool ContourJumpAtNode(const NOXcSedge& stretch, const NOXcCosedge& leaving, const NOXcNode& node) {
+  return leaving.Region()->ContourSign() >= 0 && stretch.CrossesFaceBoundary(node, leaving);
+}
+
+bool LeavesBehindCorner(const NOXcSedge& stretch, const NOXcCosedge& leaving, const NOXcNode& node) {
+  if (node.kind == NodeKind::kPole) return ContourJumpAtNode(stretch, leaving, node);
+  if (stretch.IsOnFaceOf(leaving.Face()->face->GetSurface())) return TangentsBehindAtNode(stretch, leaving, node);
+  return BoundaryJumpAtNode(stretch, leaving, node);
+}
+
+void AddJumpsBehindCorner(const NOXcNode& node, const NOXcSedge& one, const NOXcSedge& other) {
+  const NOXcSedge::SharedRegion corner = one.CommonFace(other);
+  if (!corner.region || !corner.region->CanHide()) return;
+  for (const NOXcSedgeToNode& link : node.Links()) {
+    NOXcSedge& stretch = *link.stretch;
+    if (&stretch == &one || &stretch == &other || !stretch.IsUndecided()) continue;
+    if (stretch.SameEnds(one) || stretch.SameEnds(other)) continue;
+    if (LeavesBehindCorner(stretch, *corner.following, node)) stretch.AddJump(stretch.ParamAt(node), nullptr, {});
+  }
+}
+
+void AddJumpsAt(const NOXcNode& node) {
+  for (const NOXcSedgeToNode& one : node.Links()) {
+    if (!CanBoundCorner(*one.stretch)) continue;
+    for (const NOXcSedgeToNode& other : Chain(one.next)) {
+      if (CanBoundCorner(*other.stretch)) AddJumpsBehindCorner(node, *one.stretch, *other.stretch);
+    }
+  }
+}
+
+}  // namespace
+
+bool NodeJumps() {
+  for (const NOXcNode& node : TheModel().Nodes()) {
+    if (NeedsJumps(node)) AddJumpsAt(node);
+    if (StopRequested()) return false;
+  }
+  return true;
+}
