@@ -9,7 +9,7 @@ class ENTITY;
 /// A computation step by step: add bodies, set the view, compute, walk the results; then perhaps another view.
 ///
 /// Failures arrive as the kernel's exception, so work inside `InApiFrame`, which also undoes the changes to the bodies.
-/// Numbers that are not finite raise `TavikMessage::kGeneralFailure`.
+/// Numbers that are not finite raise `TavikMessage::kGeneralFailure`. The eye must not be on the target.
 class TAVIK_EXPORT HLRComputer : public NOXUseCounted {
  public:
   /// Writes a computer made with `new`, which the library then holds.

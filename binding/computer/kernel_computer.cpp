@@ -73,6 +73,7 @@ void MABHLRComputerTOLM::ComputeView(bool calibrate, double sag, double toleranc
   if (calibrate) SelfCalibrate(tolerance, sag);
   SetSag(sag);
   SetTolerance(tolerance);
+  Require(GetCamera().eye.SquareDistanceTo(GetCamera().target) > 0);
   PrepareMotor(tolerance);
   RunMotor();
   FinishResults();
