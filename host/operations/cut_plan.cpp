@@ -11,6 +11,11 @@ constexpr double kProbeFraction = 0.4142;
 
 double modulo(double value, double period) { return value - period * std::floor(value / period); }
 
+/// The contact's parameter, so biased that where a line leaves the face and enters it at one point, it leaves first.
+double ordinal_param(const FaceChart& chart, par_axis along, const Contact& contact) {
+  return contact.along + (contact.enters ? kSameParameter : -kSameParameter) * chart.scale(along);
+}
+
 LoopProfile::Meeting meet_all(const std::vector<LoopTrack>& loops, const IsoLine& line) {
   LoopProfile::Meeting all;
   for (const LoopTrack& loop : loops) {
@@ -38,7 +43,8 @@ bool lies_inside(const FaceChart& chart, const std::vector<LoopTrack>& loops, co
   const std::vector<Contact> contacts = meet_all(loops, probe).contacts;
   if (contacts.empty()) return true;
   const auto nearness = [&](const Contact& contact) {
-    return std::pair(distance_down(chart, line.axis, line.value, contact.along), contact.along);
+    const double param = ordinal_param(chart, line.axis, contact);
+    return std::pair(distance_down(chart, line.axis, line.value, param), param);
   };
   const Contact& nearest = *std::min_element(
       contacts.begin(), contacts.end(), [&](const Contact& a, const Contact& b) { return nearness(a) < nearness(b); });
@@ -72,10 +78,8 @@ class Pairing {
   }
 
  private:
-  /// Where the line leaves and enters at one point, it leaves first.
   double place_of(size_t index) const {
-    const Contact& contact = contacts_[index];
-    const double place = contact.along + (contact.enters ? kSameParameter : -kSameParameter) * chart_.scale(along_);
+    const double place = ordinal_param(chart_, along_, contacts_[index]);
     const double period = chart_.period(along_);
     const double start = chart_.range(along_).start_pt();
     return period == 0 ? place : start + modulo(place - start, period);

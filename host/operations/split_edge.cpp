@@ -51,7 +51,8 @@ std::optional<double> param_at_pole(const FaceChart& chart, const COEDGE& coedge
 void split_at_pole(const FaceChart& chart, COEDGE* coedge, const Pole& pole) {
   const std::optional<double> t = param_at_pole(chart, *coedge, pole);
   if (!t) return;
-  sg_rm_pcurves_from_entity(coedge->edge());
+  // The new vertex is moved into the pole, and the pcurves of a loop meet only when they are made together.
+  for (const COEDGE* use : coedge->edge()->coedges()) sg_rm_pcurves_from_entity(use->owner());
   split_coedge_at_param(coedge, *t)->start()->set_coords(pole.point);
 }
 

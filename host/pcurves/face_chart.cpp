@@ -8,6 +8,10 @@ constexpr double kRounding = 1e-11;
 constexpr double kAlwaysSignificant = 1e-2;
 /// Only a few points of each edge are measured, and two things may each be off by a gap.
 constexpr double kTolerancePerGap = 3;
+/// An edge's own tolerance is an upper bound already. Cuts have one, and must not widen that of the next cut much.
+constexpr double kTolerancePerEdgeTolerance = 1.25;
+/// In a face with gaps, whatever comes this near to a pole is meant to reach it: on which side it passes is chance.
+constexpr double kPoleReach = 2 * NOXresfit;
 
 /// How far apart the coedge's curve, its vertices and the surface lie.
 double measure_gap(const surface& shape, const COEDGE& coedge) {
@@ -17,13 +21,18 @@ double measure_gap(const surface& shape, const COEDGE& coedge) {
   };
   const NOXinterval range = coedge.param_range();
   const EDGE& edge = *coedge.edge();
-  double gap = std::max(edge.tolerance(), offSurface(coedge.start()->coords(), range.start_pt()));
+  double gap = offSurface(coedge.start()->coords(), range.start_pt());
   if (!edge.geometry()) return gap;
 
   const auto pointAt = [&](double t) { return edge.geometry()->equation().eval_position(coedge.sign_along_curve() * t); };
   return std::max({gap, offSurface(edge.mid_pos(), range.mid_pt()),
                    distance(pointAt(range.start_pt()), coedge.start()->coords()),
                    distance(pointAt(range.end_pt()), coedge.end()->coords())});
+}
+
+double tolerance_of(const surface& shape, const COEDGE& coedge) {
+  return coedge.is_tolerant() ? kTolerancePerEdgeTolerance * coedge.edge()->tolerance()
+                              : kTolerancePerGap * measure_gap(shape, coedge);
 }
 
 }  // namespace
@@ -66,7 +75,8 @@ const Pole* FaceChart::pole_at(const NOXpar_pos& uv) const {
 
 const Pole* FaceChart::pole_at(const NOXposition& point) const {
   for (const Pole& pole : poles_) {
-    if (is_negligible(distance(point, pole.point))) return &pole;
+    const double away = distance(point, pole.point);
+    if (is_negligible(away) || (away <= kPoleReach && tolerance() > kLeastTolerance)) return &pole;
   }
   return nullptr;
 }
@@ -90,11 +100,11 @@ bool FaceChart::is_negligible(par_axis axis, double change, const NOXpar_pos& at
 
 double FaceChart::tolerance() const {
   if (!tolerance_) {
-    double gap = 0;
+    double greatest = 0;
     for (const LOOP* loop : face_.loops()) {
-      for (const COEDGE* coedge : loop->coedges()) gap = std::max(gap, measure_gap(*shape_, *coedge));
+      for (const COEDGE* coedge : loop->coedges()) greatest = std::max(greatest, tolerance_of(*shape_, *coedge));
     }
-    tolerance_ = kTolerancePerGap * gap;
+    tolerance_ = greatest;
   }
   return *tolerance_;
 }
