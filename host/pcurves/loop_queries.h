@@ -6,6 +6,7 @@ class FACE;
 class LOOP;
 
 // These queries change nothing. Where a coedge has no pcurve they work one out, which takes time.
+// An edge that passes through a pole must have been split there, as `sg_add_pcurves_to_entity` does.
 
 enum class loop_type {
   kUnknown = 0,    ///< No coedge, or no surface.

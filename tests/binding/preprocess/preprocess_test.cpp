@@ -29,10 +29,9 @@ FACE* CurvedFace(BODY* body) {
 }
 
 /// Pieces of a real edge share its curve, so the cuts are the edges with a curve that the body did not have.
-void ExpectOpenedOnce(const ModelBody& part) {
+void ExpectOpenedOnce(const ModelBody& part, double area) {
   ENTITY_LIST realCurves;
   for (const EDGE* edge : members_of<EDGE>(part.body, get_edges)) realCurves.add(edge->geometry());
-  const double area = SurfaceArea(part.body);
 
   PreProcessed(part.body);
   ASSERT_EQ(ContractViolations(part.body, {.solid = part.solid, .gap = 3e-6}), "");
@@ -54,13 +53,25 @@ TEST(PreProcess, OpensEveryBodyOnceAndHidesExactlyTheCuts) {
       SCOPED_TRACE(name);
       const Model model = LoadModel(name);
       // The big scenes of many bodies repeat one.
-      for (size_t i = 0; i < std::min<size_t>(model.bodies.size(), 12); ++i) ExpectOpenedOnce(model.bodies[i]);
+      for (size_t i = 0; i < std::min<size_t>(model.bodies.size(), 12); ++i) {
+        ExpectOpenedOnce(model.bodies[i], SurfaceArea(model.bodies[i].body));
+      }
     }
   }
   for (const AwkwardModel& model : kAwkwardModels) {
     SCOPED_TRACE(model.name);
-    ExpectOpenedOnce(ParseModel(model.text).bodies.front());
+    ExpectOpenedOnce(ParseModel(model.text).bodies.front(), model.area);
   }
+}
+
+TEST(PreProcess, PiecesOfPrimitivesHaveTheAreasOfTheirClosedForms) {
+  EXPECT_NEAR(SurfaceArea(PreProcessed(LoadBody("cone"))), kHalfTurn * 30 * (30 + std::hypot(30, 70)), 0.1);
+  const char* const primitives =
+      "body solid face forward sphere 0 0 0 0 0 1 1 0 0 2 "
+      "body solid face forward torus 0 0 0 0 0 1 1 0 0 5 2";
+  const Model model = ParseModel(primitives);
+  EXPECT_NEAR(SurfaceArea(PreProcessed(model.bodies[0].body)), 16 * kHalfTurn, 1e-3);
+  EXPECT_NEAR(SurfaceArea(PreProcessed(model.bodies[1].body)), 40 * kHalfTurn * kHalfTurn, 1e-3);
 }
 
 TEST(PreProcess, CutsByTopologyTypeAndVersion) {
@@ -82,7 +93,8 @@ TEST(PreProcess, CutsByTopologyTypeAndVersion) {
     EXPECT_EQ(Tavik_Utils::tavik_get_topology_type(CurvedFace(body)), type);
     EXPECT_EQ(FaceCount(PreProcessed(body)) - before, newFaces);
     const TolmOptions old({24, 0, 0});
-    InApiFrame(&old, [&, name = model] { EXPECT_EQ(FaceCount(PreProcessed(LoadBody(name))) - before, newFacesInOldVersion); });
+    InApiFrame(
+        &old, [&, name = model] { EXPECT_EQ(FaceCount(PreProcessed(LoadBody(name))) - before, newFacesInOldVersion); });
   }
 }
 
@@ -92,7 +104,9 @@ TEST(PreProcess, OpensASweepOfLessThanOneStretch) {
       edge 2 2 2 spline 1 4 0 0 1 2 3 3  0 0 1 1  1 0 1 1  0 1 1 1  0 0 1 1
       face forward spline 1 1 4 2 0 0 1 2 3 3  0 0 1 1
         0 0 0 1  0 0 1 1  1 0 0 1  1 0 1 1  0 1 0 1  0 1 1 1  0 0 0 1  0 0 1 1
-      helix -100 0 0  0 1 0  100 0 0  1 0.01 loop 1 loop -2)").bodies.front().body;
+      helix -100 0 0  0 1 0  100 0 0  1 0.01 loop 1 loop -2)")
+                         .bodies.front()
+                         .body;
   EXPECT_EQ(ContractViolations(PreProcessed(body), {.solid = false}), "");
 }
 
@@ -133,7 +147,9 @@ TEST(PreProcess, ASingleFaceLeavesTheRestOfItsBodyUncut) {
 TEST(PreProcess, SplitsTheOneEdgeOfADiscUnlessSplittingIsOff) {
   const char* const disc = R"(body sheet vertex 1 1 0 0 edge 1 1 1 ellipse 0 6.283185307179586 0 0 0 0 0 1 1 0 0 1
                               face forward plane 0 0 0 0 0 1 1 0 0 loop 1)";
-  const auto edgeCount = [disc] { return members_of<EDGE>(PreProcessed(ParseModel(disc).bodies[0].body), get_edges).size(); };
+  const auto edgeCount = [disc] {
+    return members_of<EDGE>(PreProcessed(ParseModel(disc).bodies[0].body), get_edges).size();
+  };
   EXPECT_EQ(edgeCount(), 2U);
   const PushedOption skip("tavik_skip_split", 1);
   EXPECT_EQ(edgeCount(), 1U);
@@ -189,7 +205,8 @@ TEST(TavikUtils, FindsTheBodyOfTopologyOnly) {
   BODY* const body = LoadBody("box");
   FACE* const face = members_of<FACE>(body, get_faces).front();
   COEDGE* const coedge = face->loop()->start();
-  for (ENTITY* entity : ENTITY_LIST{body, body->lump(), face->shell(), face, face->loop(), coedge, coedge->edge(), coedge->start()}) {
+  for (ENTITY* entity :
+       ENTITY_LIST{body, body->lump(), face->shell(), face, face->loop(), coedge, coedge->edge(), coedge->start()}) {
     EXPECT_EQ(Tavik_Utils::BodyOfEntity(entity), body);
   }
   EXPECT_EQ(Tavik_Utils::BodyOfEdge(coedge->edge()), body);
@@ -206,7 +223,7 @@ TEST(TavikUtils, DrawsPcurvesAsAScript) {
   std::fclose(file);
   EXPECT_THAT(script, testing::StartsWith("; --- set up the view\n(view:dl)\n"));
   EXPECT_THAT(script, HasSubstr("3.341593 0.000000) \"V\"))\n"));
-  EXPECT_THAT(script, HasSubstr("; --- pcurve #1\n; --- reversed curve wrt the coedge\n"));
+  EXPECT_THAT(script, HasSubstr("; --- reversed curve wrt the coedge\n; --- forward pcurve\n(define pcurve"));
 }
 
 }  // namespace
