@@ -1,0 +1,97 @@
+#include "tests/hlr/motor/drawn_view.h"
+
+#include <algorithm>
+#include <sstream>
+
+#include "hlr/framework/geometry/curve.h"
+#include "hlr/framework/topology/edge.h"
+#include "hlr/motor/driver/exact_motor.h"
+#include "hlr/motor/records/trace.h"
+#include "hlr/motor/records/vector_math.h"
+
+namespace {
+
+void TraceUnclosedWalks(void* stream, const NOXMABHLRMotorView&) {
+  motorTrace.stream = static_cast<std::ostream*>(stream);
+  motorTrace.Level(TraceTopic::kVisibility) = 4;
+}
+
+void ReadParts(NOXMABHLRResultBrowserBase& browser, std::vector<DrawnView::Part>& parts) {
+  if (browser.IsEmpty()) return;
+  browser.SelectAll();
+  do {
+    for (; browser.HasCurrentPart(); browser.GoToNextPart()) {
+      DrawnView::Part part{browser.GetCurrentEdge(), browser.GetEdge() == nullptr, browser.GetVisibility(), {}, {}};
+      browser.GetStartParam(part.start);
+      browser.GetEndParam(part.end);
+      parts.push_back(part);
+    }
+  } while (browser.GoToNextEdge());
+}
+
+NOXMABMathVector ToEye(const NOXMABHLRCamera& camera, const NOXMABMathPoint& point) {
+  return UnitVector(camera.eye - (camera.kind == ProjectionKind::kPerspective ? point : camera.target));
+}
+
+/// A silhouette is drawn a little inside its surface, so its ray may graze that surface on the way out.
+bool IsHidden(const KnownScene& scene, const NOXMABMathPoint& point, const NOXMABMathVector& toEye, bool isSilhouette) {
+  const auto hides = [&](const KnownShape::Hit& hit) {
+    return hit.distance > 1e-4 && !(isSilhouette && hit.distance < 3 && hit.cosine < 0.08);
+  };
+  return std::any_of(scene.begin(), scene.end(), [&](const KnownShape& shape) {
+    const auto hits = shape.Hits({point.x, point.y, point.z}, {toEye.x, toEye.y, toEye.z});
+    return std::any_of(hits.begin(), hits.end(), hides);
+  });
+}
+
+}  // namespace
+
+NOXMABMathPoint DrawnView::Part::PointAt(double ratio) const {
+  return edge->GetCurve()->EvalPoint(ParamBetween(ratio, start, end));
+}
+
+void AddShapes(WalkedScene& walked, const KnownScene& scene) {
+  for (const KnownShape& shape : scene) walked.Add(ParseModel(shape.text).bodies.front().body, shape.placement);
+}
+
+DrawnView Draw(WalkedScene& scene, const NOXMABHLRCamera& camera) {
+  scene.Entities().ResetTemporaries();
+  std::ostringstream trace;
+  const BrowserReference browser(new NOXMABHLRResultBrowserBase);
+  const auto motor = NOXMABHLRExactMotor::Create();
+  const NOXMABMathVector right =
+      Cross(camera.target - camera.eye, ChooseUpVector(NOXMABMathK, ToEye(camera, camera.target), 0.1));
+  motor->SetView({&scene.Entities(), camera, Cross(right, camera.target - camera.eye), right});
+  motor->SetSettings(kTestSettings);
+  motor->SetCallbacks({.beforeRun = TraceUnclosedWalks, .context = static_cast<std::ostream*>(&trace)});
+  motor->SetResultBrowser(browser.get());
+  motor->Run();
+
+  const std::string lines = trace.str();
+  DrawnView view{camera, {}, static_cast<int>(std::count(lines.begin(), lines.end(), '\n'))};
+  ReadParts(*browser, view.parts);
+  return view;
+}
+
+std::vector<WrongSpan> FindWrongSpans(const DrawnView& view, const KnownScene& scene) {
+  constexpr int kSamples = 32;
+  // Closer together towards the ends of a part, which is where it is most often wrong.
+  const auto ratioOf = [](double sample) { return (1 - std::cos(kPi * sample / kSamples)) / 2; };
+  std::vector<WrongSpan> wrong;
+  for (const DrawnView::Part& part : view.parts) {
+    if (part.visibility > PartVisibility::kHidden) continue;
+    for (int i = 0; i < kSamples; ++i) {
+      const NOXMABMathPoint point = part.PointAt(ratioOf(i + 0.5));
+      const NOXMABMathVector toEye = ToEye(view.camera, point);
+      if (IsHidden(scene, point, toEye, part.isSilhouette) == (part.visibility == PartVisibility::kHidden)) continue;
+      wrong.push_back({&part, point, Across(part.PointAt(ratioOf(i + 1)) - part.PointAt(ratioOf(i)), toEye).Norm()});
+    }
+  }
+  return wrong;
+}
+
+double TotalLength(const std::vector<WrongSpan>& spans) {
+  double length = 0;
+  for (const WrongSpan& span : spans) length += span.lengthInView;
+  return length;
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <vector>
+
+#include "hlr/framework/compute/internal_motor.h"
+#include "tests/hlr/motor/random_scenes.h"
+#include "tests/support/walked_scene.h"
+
+/// What one run of the exact motor reports. It borrows its edges from the scene, until that is drawn again.
+struct DrawnView {
+  struct Part {
+    NOXMABMathPoint PointAt(double ratio) const;
+
+    const NOXMABHLREdge* edge;
+    bool isSilhouette;
+    PartVisibility visibility;
+    NOXMABCrvParam start;
+    NOXMABCrvParam end;
+  };
+
+  NOXMABHLRCamera camera;
+  std::vector<Part> parts;  ///< Those of one edge are next to one another.
+  int unclosedWalks = 0;    ///< Stretches whose count did not add up.
+};
+
+inline constexpr NOXMABHLRMotorSettings kTestSettings{.sag = 0.1, .tolerance = 1e-5, .window = {}};
+
+void AddShapes(WalkedScene& walked, const KnownScene& scene);
+DrawnView Draw(WalkedScene& scene, const NOXMABHLRCamera& camera);
+
+/// A short span of a part, of which a ray to the eye tells another visibility than the motor does.
+struct WrongSpan {
+  const DrawnView::Part* part;
+  NOXMABMathPoint point;
+  double lengthInView;
+};
+
+std::vector<WrongSpan> FindWrongSpans(const DrawnView& view, const KnownScene& scene);
+double TotalLength(const std::vector<WrongSpan>& spans);
