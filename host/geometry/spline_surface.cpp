@@ -8,6 +8,7 @@
 #include "host/geometry/spline_curve.h"
 #include "host/geometry/spline_search.h"
 #include "host/geometry/spline_spans.h"
+#include "host/geometry/spline_trim.h"
 
 namespace {
 
@@ -60,8 +61,8 @@ class spline_direction {
     return t + std::copysign(kNormalOffset * basis_.range().length(), basis_.range().mid_pt() - t);
   }
 
-  /// The curve along which this parameter is `t`; `across` is the basis of the other.
-  curve_ptr curve_at(double t, const spline_basis& across) const {
+  /// The curve along which this parameter is `t`, over at least `range` of the other, whose basis is `across`.
+  curve_ptr curve_at(double t, spline_basis across, const NOXinterval& range) const {
     const spline_spans::location where = spans.locate(t);
     const std::vector<double> factors = spans.basis_values(where);
     const int firstRow = spans.first_control_point(where.span);
@@ -75,7 +76,8 @@ class spline_direction {
       points.push_back({anchor + sum.xyz() / sum.w, sum.w});
     }
     if (is_pole(t)) return std::make_shared<degenerate_curve>(points.front().position);
-    return std::make_shared<spline_curve>(across, std::move(points));
+    trim_spline(across, points, range);
+    return std::make_shared<spline_curve>(std::move(across), std::move(points));
   }
 
   const spline_spans spans;
@@ -283,9 +285,9 @@ NOXbox spline::bound(const NOXpar_box& range) const {
   return box;
 }
 
-curve_ptr spline::u_param_line(double v, const NOXinterval&) const { return data_->v.curve_at(v, uBasis); }
+curve_ptr spline::u_param_line(double v, const NOXinterval& range) const { return data_->v.curve_at(v, uBasis, range); }
 
-curve_ptr spline::v_param_line(double u, const NOXinterval&) const { return data_->u.curve_at(u, vBasis); }
+curve_ptr spline::v_param_line(double u, const NOXinterval& range) const { return data_->u.curve_at(u, vBasis, range); }
 
 surface_ptr spline::transformed(const NOXtransf& placement) const {
   std::vector<control_point> points = transformed_points(controlPoints, placement);

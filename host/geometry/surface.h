@@ -65,7 +65,7 @@ class surface {
   virtual NOXbox bound(const NOXpar_box& range) const = 0;
 
   /// The isoparameter curve along which u runs, at the given v (or the other way round). Its parameter is the
-  /// surface's own. `range` bounds a straight one; the others are whole, and degenerate at a pole.
+  /// surface's own. It covers `range`, and may end there. At a pole it is degenerate.
   virtual curve_ptr u_param_line(double v, const NOXinterval& range) const = 0;
   virtual curve_ptr v_param_line(double u, const NOXinterval& range) const = 0;
 

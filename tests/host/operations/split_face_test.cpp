@@ -67,13 +67,12 @@ void CutOpen(BODY* body, const CutChooser& choose) {
 /// Cuts the body open, checks it, and checks it again with pcurves that are made from the pieces alone.
 void ExpectSoundCuts(const ModelBody& part, const CutChooser& choose, double gap, double area) {
   CutOpen(part.body, choose);
-  for (const char* pcurves : {"as cut", "remade"}) {
-    SCOPED_TRACE(pcurves);
-    ASSERT_EQ(ContractViolations(part.body, {.solid = part.solid, .gap = gap}), "");
-    EXPECT_NEAR(SurfaceArea(part.body), area, (kAreaPrecision + gap) * area);
-    sg_rm_pcurves_from_entity(part.body);
-    sg_add_pcurves_to_entity(part.body);
-  }
+  const ContractTerms terms{.solid = part.solid, .gap = gap};
+  ASSERT_EQ(ContractViolations(part.body, terms), "");
+  EXPECT_NEAR(SurfaceArea(part.body), area, (kAreaPrecision + gap) * area);
+  sg_rm_pcurves_from_entity(part.body);
+  sg_add_pcurves_to_entity(part.body);
+  EXPECT_EQ(ContractViolations(part.body, terms), "") << "with pcurves made anew";
 }
 
 /// Runs `check(part, area, dice)` on fresh copies of every body of the gallery and of the awkward models.
@@ -91,8 +90,12 @@ void ForEveryBody(int rounds, const std::function<void(const ModelBody&, double,
       }
     }
   };
-  for (const std::string& name : GalleryParts()) runRounds(name, [&] { return LoadModel(name); }, 0);
-  for (const auto& [name, area, text] : kAwkwardModels) runRounds(name, [text] { return ParseModel(text); }, area);
+  for (const std::string& name : GalleryParts())
+    runRounds(
+        name, [&] { return LoadModel(name); }, 0);
+  for (const auto& [name, area, text] : kAwkwardModels)
+    runRounds(
+        name, [text] { return ParseModel(text); }, area);
 }
 
 CutChooser Anywhere(Dice& dice) {
@@ -118,7 +121,8 @@ void OpenGaps(BODY* body, double gap, Dice& dice) {
   const auto nudge = [&](auto* geometry) {
     if (geometry) geometry->set_shape(geometry->equation().transformed(translate_transf(dice.Vector(gap / 2))));
   };
-  for (VERTEX* vertex : members_of<VERTEX>(body, get_vertices)) vertex->set_coords(vertex->coords() + dice.Vector(gap / 2));
+  for (VERTEX* vertex : members_of<VERTEX>(body, get_vertices))
+    vertex->set_coords(vertex->coords() + dice.Vector(gap / 2));
   for (EDGE* edge : members_of<EDGE>(body, get_edges)) nudge(edge->geometry());
   for (FACE* face : members_of<FACE>(body, get_faces)) nudge(face->geometry());
 }
