@@ -40,7 +40,7 @@ void SubCellMask::Narrow(const NOXcNode& node, const OutlineCorners& corners) {
 }
 
 NOXcHdSface::Answer NOXcHdSface::IsHiding(ViewRecord& point) {
-  if (CannotHideOwnEdge(point)) return {};
+  if (point.onLoop) return {.layers = CanFold() ? CountFoldsOver(Samples(), point) : 0};
   const double tolerance = ToleranceFor(point);
   ViewPosition position = region_.PointPosition(point, tolerance);
   if (position.undecided && motorState.modelSize < MotorState::kSmallModelSize) {
@@ -49,13 +49,8 @@ NOXcHdSface::Answer NOXcHdSface::IsHiding(ViewRecord& point) {
 
   if (NOXcSedge* boundary = position.boundary) {
     if (position.layers != 0 && position.boundaryInFront && boundary->ContourSumSecondField() == 0) return {};
-    if (point.onLoop && region_.IsLargeGrid()) {
-      position.layers = 1;
-    } else if (const auto joined = JoinToOutline(point, *boundary, tolerance)) {
-      return *joined;
-    } else if (position.layers == 1) {
-      point.node->edgeStates = EdgeStateCache::kNearOutline;
-    }
+    if (const auto joined = JoinToOutline(point, *boundary, tolerance)) return *joined;
+    if (position.layers == 1) point.node->edgeStates = EdgeStateCache::kNearOutline;
   }
   if (position.layers != 0) return CompareDepths(point, position, tolerance);
 
@@ -63,14 +58,16 @@ NOXcHdSface::Answer NOXcHdSface::IsHiding(ViewRecord& point) {
   return {.uncertain = position.undecided};
 }
 
-/// Only a region that folds over itself can hide a point of its own outline.
-bool NOXcHdSface::CannotHideOwnEdge(const ViewRecord& point) const {
-  if (!point.onLoop) return false;
-  const NOXcHface& face = *region_.face;
-  if (!face.hasBreakPoints) return face.isStrip || !region_.IsLargeGrid();
-  const NOXcSedge* stretch = point.stretch;
-  return point.onOwnSilhouette && stretch && stretch->owner->entity->closed &&
-         (stretch->startNode->IsCusp() || stretch->endNode->IsCusp());
+/// Whether the region may cover itself in the view, and so hide a point of its own outline.
+bool NOXcHdSface::CanFold() const {
+  const SurfaceSpecType type = region_.face->SpecType();
+  return type == SurfaceSpecType::kGeneral || region_.face->hasBreakPoints ||
+         (type == SurfaceSpecType::kTorus && region_.face->firstSilhouette) || region_.IsLargeGrid();
+}
+
+const SampleGrid& NOXcHdSface::Samples() {
+  if (!samples_) samples_.emplace(region_);
+  return *samples_;
 }
 
 /// Entities that touch were modelled apart, so they fit less closely than the faces of one.
@@ -105,7 +102,7 @@ bool NOXcHdSface::IsOnVanishingNeighbour(const ViewRecord& point) const {
 
 NOXcHdSface::Answer NOXcHdSface::CompareDepths(ViewRecord& point, const ViewPosition& position, double tolerance) {
   point.undetermined = false;
-  const bool isWhollyInFront = !point.onLoop && region_.box.low.z - Tol() > point.inView.z;
+  const bool isWhollyInFront = region_.box.low.z - Tol() > point.inView.z;
   if (!isWhollyInFront) return ClassifyByKind(point, position.layers, tolerance);
   if (position.layers == 1 && position.boundary && IsOnVanishingNeighbour(point)) return {};
   return {.layers = position.layers};
@@ -120,8 +117,7 @@ NOXcHdSface::Answer NOXcHdSface::ClassifyByKind(ViewRecord& point, int coverage,
     answer.layers = *side == SideOfSurface::kBehind ? 1 : 0;
     point.undetermined = *side == SideOfSurface::kUndetermined;
   } else {
-    if (!samples_) samples_.emplace(region_);
-    const SampledLayers found = Classify(*samples_, point, coverage, tolerance);
+    const SampledLayers found = Classify(Samples(), point, coverage, tolerance);
     answer = {.layers = found.inFront, .uncertain = found.located < coverage};
   }
   if ((!point.undetermined || point.onFace) && answer.layers > coverage) {

@@ -46,7 +46,8 @@ class NOXcHdSface {
   SubCellMask subCells;
 
  private:
-  bool CannotHideOwnEdge(const ViewRecord& point) const;
+  bool CanFold() const;
+  const SampleGrid& Samples();
   double ToleranceFor(const ViewRecord& point) const;
   std::optional<Answer> JoinToOutline(ViewRecord& point, NOXcSedge& boundary, double tolerance) const;
   bool IsOnVanishingNeighbour(const ViewRecord& point) const;

@@ -5,9 +5,12 @@
 
 struct SampledLayers {
   int inFront = 0;  ///< Layers of the region between the point and the eye.
-  int located = 0;  ///< Triangles of the grid that cover the point.
+  int located = 0;  ///< Layers of the region that the line of sight was found to meet, in front or behind.
 };
 
-/// Finds where the line of sight through the point meets a general surface, starting from the cells that cover the
-/// point in the view. Marks the point as undetermined when it lies on the surface.
+/// For a point that `coverage` layers of the grid's region cover in the view. Marks the point as undetermined when it
+/// lies on the surface.
 SampledLayers Classify(const SampleGrid& grid, ViewRecord& point, int coverage, double tolerance);
+
+/// For a point of the region's own outline: the layers that the region folds over it.
+int CountFoldsOver(const SampleGrid& grid, const ViewRecord& point);
