@@ -53,7 +53,7 @@ size_t floor_under(const LoopTrack& loop, const std::vector<LoopProfile>& floors
 
 /// Sorts loops into the regions that they bound. No loop crosses the cut, so none winds round `axis`.
 std::vector<Region> group_loops(std::vector<LoopTrack> loops, par_axis axis) {
-  const auto others = std::stable_partition(loops.begin(), loops.end(), is_floor);
+  const auto others = std::partition(loops.begin(), loops.end(), is_floor);
   std::vector<LoopProfile> floors;
   std::vector<size_t> regionOf;
   for (auto loop = loops.begin(); loop != others; ++loop) {
