@@ -53,7 +53,8 @@ class MonicCubic {
     const bool noConstantTerm = std::abs(r_) < kTolerance;
     if (noLinearTerm && noConstantTerm) return {3, {-shift_, -shift_, -shift_}};
     if (noLinearTerm) return {1, {PolishedRoot(CubeRoot(2 * r_))}};
-    if (noConstantTerm) return SymmetricRoots();
+    // Leaving out r moves the roots by about r / q, which for close roots can exceed their distance.
+    if (noConstantTerm && std::abs(r_) < kTolerance * std::abs(q_)) return SymmetricRoots();
 
     const double discriminant = q_ * q_ * q_ + r_ * r_;
     if (std::abs(discriminant) < DiscriminantTolerance()) return SimpleAndDoubleRoot();

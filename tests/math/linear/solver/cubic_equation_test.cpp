@@ -40,6 +40,19 @@ TEST(CubicEquation, FindsKnownRoots) {
   for (const auto& [found, expected] : kCases) EXPECT_THAT(found, Pointwise(DoubleNear(1e-13), expected));
 }
 
+TEST(CubicEquation, KeepsCloseRootsApart) {
+  // Their cubic has a tiny constant term, which is yet too large to leave out.
+  const std::pair<Roots, double> kClusters[] = {{{1, 1 + 1e-4, 1 + 3e-4}, 1e-7},
+                                                {{-3, -3 + 2e-4, -3 + 5e-4}, 1e-7},
+                                                {{0.5, 0.5 + 1e-5, 0.5 + 4e-5}, 1e-7},
+                                                {{5, 5 + 1e-4, 5 + 1e-4}, 1e-5}};
+  for (const auto& [expected, tolerance] : kClusters) {
+    Roots found = SolveFromRoots(expected[0], expected[1], expected[2]);
+    std::sort(found.begin(), found.end());
+    EXPECT_THAT(found, Pointwise(DoubleNear(tolerance), expected));
+  }
+}
+
 TEST(CubicEquation, LosesNoDoubleRootToRounding) {
   for (int i = -30; i <= 30; ++i) {
     for (int j = -30; j <= 30; ++j) {
