@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <span>
+#include <utility>
 
 #include "math/geometry/parameters/surface_param.h"
 #include "system/memory/engine_array.h"
@@ -15,6 +16,15 @@ class NOXMABSetOfSurParams : public Pooled<NOXMABSetOfSurParams, "TEMP", 5> {
   NOXMABSetOfSurParams(const NOXMABSurParamReference* reference, int count) : reference_(reference) { Resize(count); }
   NOXMABSetOfSurParams(const NOXMABSurParam& sameSurface, int count)
       : NOXMABSetOfSurParams(sameSurface.GetReference(), count) {}
+  /// A copy has room for the entries in use and no more.
+  NOXMABSetOfSurParams(const NOXMABSetOfSurParams& other) = default;
+  NOXMABSetOfSurParams& operator=(const NOXMABSetOfSurParams& other) {
+    NOXMABSetOfSurParams copy(other);
+    u_ = std::move(copy.u_);
+    v_ = std::move(copy.v_);
+    reference_ = other.reference_;
+    return *this;
+  }
 
   int GetCount() const { return static_cast<int>(u_.size()); }
   int GetCapacity() const { return static_cast<int>(u_.capacity()); }

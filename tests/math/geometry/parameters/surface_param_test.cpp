@@ -107,6 +107,11 @@ TEST(SurfaceParamSet, KeepsItsEntriesThroughCopyingAndGrowth) {
   EXPECT_EQ(copy.GetCapacity(), 2);
   const NOXMABSetOfSurParams& same = copy;
   copy = same;
+  NOXMABSetOfSurParams roomy(&kOnePatch, 50);
+  roomy = copy;
+  EXPECT_EQ(roomy.GetCapacity(), 2);
+  EXPECT_EQ(roomy.GetReference(), &kSurface);
+  EXPECT_EQ(roomy.Get(1), copy.Get(1));
   copy.Resize(100);
   copy.Set(99, copy.Get(0));
   copy.Resize(2);
