@@ -5,6 +5,7 @@
 
 #include "math/geometry/vectors/constants.h"
 #include "math/linear/sort/record_table.h"
+#include "system/core/internal_error.h"
 
 namespace {
 
@@ -72,6 +73,7 @@ class ColumnSearch {
 /// `valueAt(position, column)` reads the sorted records.
 template <class Number, class ValueAt>
 int Locate(const NOXMABMathSortKey& key, int count, const Number* query, SearchStart start, ValueAt valueAt) {
+  Require(start == SearchStart::kInterpolated || start == SearchStart::kFirst || start == SearchStart::kLast);
   // From `first` to `last` the records equal the query in all the keys seen so far.
   int first = 0;
   int last = count - 1;

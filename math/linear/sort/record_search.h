@@ -4,7 +4,8 @@
 
 #include "math/linear/sort/sort_key.h"
 
-/// Where a search makes its first guess. It changes the speed, never the answer.
+/// Where a search makes its first guess. It changes the speed, never the answer. Any other value raises the internal
+/// error.
 enum class SearchStart { kInterpolated = 0, kFirst = 1, kLast = 2 };
 
 // These search records that are sorted by all their keys, for a query in the shape of a record. They answer the

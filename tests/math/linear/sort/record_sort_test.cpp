@@ -9,6 +9,7 @@
 
 #include "math/linear/sort/record_merge.h"
 #include "math/linear/sort/record_search.h"
+#include "tests/support/geometry_checks.h"
 
 namespace {
 
@@ -126,6 +127,7 @@ TEST(RecordSearch, FindsTheLastRecordNotAboveTheQueryFromEveryStart) {
   ExpectSearchesAgreeWithUpperBound<int>(NOXMABMathLocateIndexedIntRecord);
   const double values[] = {1, 3, 3, 5};
   EXPECT_EQ(NOXMABMathLocateRecord({1, 0}, values, 4, &values[1], SearchStart::kFirst), 2);
+  EXPECT_RAISES_INTERNAL_ERROR(NOXMABMathLocateRecord({1, 0}, values, 4, values, static_cast<SearchStart>(3)));
 }
 
 /// The union of two sorted runs, in which the greater payload wins where they meet.
