@@ -8,10 +8,10 @@
 /// The kernel error that every failed internal check of the engine raises.
 inline constexpr int kInternalError = 9999;
 
-/// What an operation that must not raise answers: `kSucceeded` or `kFailed`.
-using ResultCode = std::uint32_t;
+/// What an operation that must not raise answers: `kSucceeded`, or `kFailed`, which is negative.
+using ResultCode = std::int32_t;
 inline constexpr ResultCode kSucceeded = 0;
-inline constexpr ResultCode kFailed = 0x80004005;
+inline constexpr ResultCode kFailed = static_cast<ResultCode>(0x80004005);
 
 [[noreturn, gnu::cold]] inline void NOXMABVYXRaiseInternalError() { sys_error(kInternalError); }
 
