@@ -76,7 +76,7 @@ bool NOXMABVYXPointerHashSet::Rehash(int size) {
   const std::int64_t wanted = size < 1 ? std::int64_t{2} * bucketCount_ : std::max(size, count_);
   if (wanted > INT32_MAX) return false;
   const std::uint32_t buckets = NextHashSize(static_cast<std::uint32_t>(wanted));
-  void* storage = std::malloc(buckets * (sizeof(Node*) + sizeof(Node)));
+  void* storage = std::malloc(buckets * (sizeof(Node*) + sizeof(Node)));  // NOLINT(bugprone-sizeof-expression)
   if (storage == nullptr) return false;
 
   const std::span oldNodes(nodes_, count_);

@@ -1,4 +1,5 @@
 #include <gmock/gmock.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <random>
@@ -9,6 +10,9 @@
 #include "system/collections/hash_table.h"
 #include "system/collections/pointer_array.h"
 #include "system/collections/pointer_hash_set.h"
+#include "system/platform/sanitizer.h"
+#include "system/platform/system_info.h"
+#include "tests/system/own_process.h"
 
 namespace {
 
@@ -157,6 +161,27 @@ TEST(HashTable, CopiesSearchesAndDumps) {
             "\tEMPTY BUCKETS [3..3]\n\t==========\n"
             "\tBUCKET[4] has 1 items inside :\n\t\tITEM[3] == 0000000000000003\n"
             "\tEMPTY BUCKETS [5..5]\n");
+}
+
+TEST(HashTable, ACopyWithoutMemoryIsAnEmptyTable) {
+  if (kAddressSanitizer) GTEST_SKIP() << "the sanitizer needs its address space";
+  InOwnProcess([] {
+    NOXMABHashTable table(NumberOf, Differ, 1 << 24);
+    table.Insert(Item(1));
+    rlimit limit{};
+    getrlimit(RLIMIT_AS, &limit);
+    const rlim_t unlimited = limit.rlim_cur;
+    limit.rlim_cur = UsedVirtualMemory() + (std::size_t{64} << 20);  // Less than the buckets take.
+    setrlimit(RLIMIT_AS, &limit);
+    NOXMABHashTable copy(table);
+    limit.rlim_cur = unlimited;
+    setrlimit(RLIMIT_AS, &limit);
+
+    EXPECT_EQ(copy.BucketCount(), 0U);
+    EXPECT_FALSE(copy.Insert(Item(2)));
+    EXPECT_EQ(copy.Locate(Item(1)), nullptr);
+    EXPECT_EQ(ItemsOf(copy), Items{});
+  });
 }
 
 TEST(PointerHashSet, AgreesWithAVectorThatFillsGapsFromItsEnd) {

@@ -9,6 +9,7 @@
 #include "system/memory/arrays.h"
 #include "system/memory/diagnostics/statistics.h"
 #include "system/memory/pool/array_pool.h"
+#include "system/platform/virtual_memory.h"
 #include "tests/system/allocator_driver.h"
 #include "tests/system/memory/test_pool.h"
 #include "tests/system/raises.h"
@@ -60,6 +61,26 @@ TEST(GlobalAllocator, TheHeaderRemembersWhereABlockCameFrom) {
   NOXMABVYXFree(largestPooled);
   EXPECT_EQ(NOXMABVYXReallocate(281, smallestUnpooled, 0), nullptr);
   EXPECT_EQ(LiveBlocks(), baseline);
+}
+
+TEST(GlobalAllocator, CountsTheWordsOfRequestsBeyondFourGigabytes) {
+  constexpr std::size_t kBytes = (std::size_t{1} << 32) + 8;  // One word, in 32 bits.
+  if (void* probe = MapVirtualMemory(kBytes + 8)) {
+    UnmapVirtualMemory(probe);
+  } else {
+    GTEST_SKIP() << "the system will not map so much";
+  }
+  // Mapped pages that are never touched cost nothing.
+  TemporarySettings settings;
+  settings->defaultKind = kVirtualMemory;
+  for (const auto& [kind, takenBytes] : {std::pair{kVirtualMemory, kBytes}, {kDefault, kBytes + 8}}) {
+    const std::uint64_t bytesBefore = NOXMABVYXGetAllocationCounters().totalBytes;
+    auto* block = static_cast<volatile char*>(NOXMABVYXAllocate(kBytes, kind));
+    EXPECT_EQ(NOXMABVYXGetAllocationCounters().totalBytes - bytesBefore, takenBytes);
+    block[0] = 1;
+    block[kBytes - 1] = 1;
+    NOXMABVYXFree(const_cast<char*>(block), kind);
+  }
 }
 
 TEST(GlobalAllocator, ImpossibleRequestsRaise) {

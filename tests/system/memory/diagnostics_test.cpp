@@ -82,6 +82,7 @@ TEST(MemoryExit, AfterTheCleanUpAllocationsFailAndReleasesAreHarmless) {
     NOXMABVYXemoryPOOL::cleanBeforeExit();
     EXPECT_THAT(report.str(), ContainsRegex("BEGIN.*BEGIN.*END"));
     EXPECT_EQ(NOXMABVYXFindPool("PERM"), nullptr);
+    EXPECT_EQ(record->value, 0.0) << "a pool that is destroyed keeps its memory";
     NOXMABVYXFree(block);
     NOXMABVYXDeletePointerArray(pointers, 4);
     NOXMABVYXDeleteByteArray(bytes, 4);

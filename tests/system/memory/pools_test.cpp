@@ -1,4 +1,4 @@
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include <algorithm>
 #include <cstring>
@@ -9,6 +9,7 @@
 #include "system/memory/pooled.h"
 #include "tests/system/allocator_driver.h"
 #include "tests/system/memory/test_pool.h"
+#include "tests/system/own_process.h"
 #include "tests/system/raises.h"
 
 namespace {
@@ -137,6 +138,26 @@ TEST(Pools, AHoldKeepsRegionsAndItsEndTrimsOnlyTheFreeOnes) {
   EXPECT_TRUE(pool->Regions().empty());
 }
 
+TEST(Pools, TheTemporaryPoolKeepsAnEmptyRegionWhileNoOtherHasRoom) {
+  InOwnProcess([] {
+    ConfigureMemory().poolType = kPages;
+    ConfigureMemory().chunkBytes = 0x8000;
+    const NOXMABVYXemoryPOOL* temp = NOXMABVYXFindOrCreatePool("TEMP");
+    ASSERT_EQ(temp->Type(), kPages);
+    NOXMABVYXNewMetaBloc* pageSized = nullptr;
+    std::vector<void*> blocks;
+    while (temp->Regions().size() < 2) {
+      blocks.push_back(NOXMABVYXNewMetaBloc::Allocate(&pageSized, 4000, 1, "Page", "TEMP"));
+    }
+    const NOXMABVYXPageAllocator* spare = temp->Regions().back();
+    NOXMABVYXNewMetaBloc::Free(&pageSized, blocks.back());
+    blocks.pop_back();
+    EXPECT_EQ(temp->Regions().size(), 2U);
+    for (void* block : blocks) NOXMABVYXNewMetaBloc::Free(&pageSized, block);
+    EXPECT_THAT(temp->Regions(), testing::ElementsAre(spare));
+  });
+}
+
 TEST(Pools, ARegionsRecordTakesAPageOnlyWhenTheScrapsAreTooSmall) {
   TestPool pool(kPages, kVirtualMemory, 0x10000);
   while (pool->Regions().size() < 2) pool.Allocate(4080);
@@ -151,7 +172,8 @@ TEST(Pools, ARegionsRecordTakesAPageOnlyWhenTheScrapsAreTooSmall) {
 TEST(Pools, BlockChecksCatchReleasedAndForeignBlocks) {
   TemporarySettings settings;
   settings->Set(MemoryFlag::kCheckBlocks);
-  TestPool pool;
+  // The release unmaps the region: a check that read the block first would crash.
+  TestPool pool(kPages, kVirtualMemory);
   void* first = pool.Allocate(16);
   void* second = pool.Allocate(16);
   void* foreign = pool.Allocate(32);
