@@ -75,15 +75,22 @@ void ExpectOnItsCurve(const TAVIK_EDGE& result, const NOXtransf& placement) {
             kFloatRounding);
 }
 
-/// Checks that each result names the body, one of its faces and, unless it is a silhouette, one of its edges, on whose
-/// placed curve it lies. Answers the pairs of placement (the occurrence's user data) and edge that are named.
+/// Checks that each result names the body, one of its faces, its placement if any and, unless it is a silhouette, one
+/// of its edges, on whose placed curve it lies. Answers the pairs of placement (its user data) and edge that it met.
 std::set<std::pair<void*, EDGE*>> NamedEdges(const ENTITY_LIST& results, const BODY* body, const ENTITY_LIST& edges,
                                              const ENTITY_LIST& faces) {
   std::set<std::pair<void*, EDGE*>> named;
   for (const TAVIK_EDGE* result : AsEdges(results)) {
     EXPECT_EQ(result->GetBody(), body);
     EXPECT_TRUE(faces.contains(result->GetFace()));
-    void* const placement = result->GetOccurrence() ? result->GetOccurrence()->GetUserData() : nullptr;
+    const TAVIK_OCC* const occurrence = result->GetOccurrence();
+    void* const placement = occurrence ? occurrence->GetUserData() : nullptr;
+    if (occurrence) {
+      EXPECT_EQ(occurrence->GetBody(), body);
+      const NOXposition point(1, 2, 3);
+      EXPECT_TRUE(same_point(point * occurrence->GetTransform()->transform(),
+                             point * *static_cast<const NOXtransf*>(placement)));
+    }
     if (!result->GetEdge()) {
       EXPECT_EQ(result->GetSegment()->state(), TavikSegSta::kSilhouette);
       continue;
