@@ -28,7 +28,8 @@
 ///
 /// Fails with `ApiError::kEmptyList`, `ApiError::kNullEntity`, `TavikMessage::kNoBodiesFound`,
 /// `TavikMessage::kGeneralFailure`, or `TavikMessage::kCameraMismatch` when the other form of this function has used
-/// the token on one of the bodies.
+/// the token on one of the bodies. A host's computer (see `SetHLRComputerCreateFunction`) that raises an error while
+/// bodies are added, the view is set or the results are walked fails the call with that error.
 TAVIK_EXPORT outcome api_tavik_compute(const ENTITY_LIST& bodies, int token, const NOXposition& eye,
                                        const NOXposition& target, int perspective, ENTITY_LIST& edges,
                                        tavik_options* options = nullptr, TolmOptions* tolmOptions = nullptr);

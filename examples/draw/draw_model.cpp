@@ -3,6 +3,7 @@
 #include <chrono>
 #include <deque>
 #include <stdexcept>
+#include <string>
 
 #include "PublicInterfaces/tavik_api.h"
 #include "host/services/api_frame.h"
@@ -32,8 +33,14 @@ class Occurrences {
   VOID_LIST list_;
 };
 
-void ThrowOnFailure(const outcome& result) {
-  if (!result.ok()) throw std::runtime_error(find_err_mess(result.error_number()));
+void ThrowOnFailure(const outcome& result, const std::string& action) {
+  if (!result.ok()) throw std::runtime_error("cannot " + action + ": " + find_err_mess(result.error_number()));
+}
+
+outcome LoseAll(const ENTITY_LIST& entities) {
+  return InApiFrame([&] {
+    for (ENTITY* entity : entities) entity->lose();
+  });
 }
 
 /// `scene` is a list of bodies or a list of occurrences.
@@ -42,13 +49,12 @@ TimedDrawing Draw(const List& scene, const View& view) {
   tavik_options options;
   ENTITY_LIST results;
   const auto start = std::chrono::steady_clock::now();
-  ThrowOnFailure(api_tavik_compute(scene, kNoToken, view.eye, view.target, view.perspective, results, &options));
+  ThrowOnFailure(api_tavik_compute(scene, kNoToken, view.eye, view.target, view.perspective, results, &options),
+                 "compute the hidden lines");
   const std::chrono::duration<double, std::milli> time = std::chrono::steady_clock::now() - start;
 
   TimedDrawing drawn{ProjectResults(results, view), time.count()};
-  ThrowOnFailure(InApiFrame([&] {
-    for (ENTITY* result : results) result->lose();
-  }));
+  ThrowOnFailure(LoseAll(results), "free the results");
   return drawn;
 }
 

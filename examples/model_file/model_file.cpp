@@ -1,6 +1,7 @@
 #include "examples/model_file/model_file.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -155,8 +156,9 @@ Model ParseModel(std::string_view text) {
 }
 
 Model ReadModelFile(const std::string& path) {
+  std::error_code error;
   const std::ifstream file(path, std::ios::binary);
-  if (!file) throw ModelFileError(path + ": cannot be read");
+  if (!file || std::filesystem::is_directory(path, error)) throw ModelFileError(path + ": cannot be read");
   std::ostringstream text;
   text << file.rdbuf();
   try {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
 #include "tests/support/drawing_check.h"
 #include "tests/support/gallery.h"
@@ -52,23 +53,35 @@ class DrawProgram : public testing::Test {
     return WEXITSTATUS(std::system(command.c_str()));
   }
 
+  Drawing Picture(const std::string& name) const {
+    const std::string svg = Contents(folder_ / name);
+    return {Polylines(svg, "visible"), Polylines(svg, "hidden")};
+  }
+
   const fs::path folder_ = fs::path(testing::TempDir()) / ("tavik-draw-" + std::to_string(getpid()));
 };
 
+ExpectedView TrueView(const std::string& name) {
+  for (ExpectedView& expected : ReadViews(GalleryPath("stepped_block", ".views"))) {
+    if (expected.name == name) return expected;
+  }
+  throw std::runtime_error("no view " + name);
+}
+
 TEST_F(DrawProgram, WritesTheTrueDrawing) {
-  const ExpectedView expected = ReadViews(GalleryPath("stepped_block", ".views")).back();
+  const ExpectedView expected = TrueView("perspective2");
   ASSERT_TRUE(expected.view.perspective);
   const std::string view = "--eye " + AsArgument(expected.view.eye) + " --target " + AsArgument(expected.view.target);
   ASSERT_EQ(Run("part.model " + view + " -o a.svg --perspective"), 0) << Contents(folder_ / "err");
   EXPECT_THAT(Contents(folder_ / "out"), MatchesRegex("computed in [0-9.]+ ms\n"));
-  const std::string svg = Contents(folder_ / "a.svg");
-  const Drawing drawn{Polylines(svg, "visible"), Polylines(svg, "hidden")};
-  EXPECT_LE(FindWrongInk(drawn, expected.drawing, expected.tolerance).amount, kAllowedWrongInk);
+  EXPECT_LE(FindWrongInk(Picture("a.svg"), expected.drawing, expected.tolerance).amount, kAllowedWrongInk);
 }
 
 TEST_F(DrawProgram, ChoosesAViewAndExplainsItself) {
+  // The gallery's isometric view looks at the middle of the block, and a parallel view is the same from any distance.
+  const ExpectedView isometric = TrueView("iso");
   ASSERT_EQ(Run("part.model -o a.svg"), 0) << Contents(folder_ / "err");
-  EXPECT_FALSE(Polylines(Contents(folder_ / "a.svg"), "hidden").empty());
+  EXPECT_LE(FindWrongInk(Picture("a.svg"), isometric.drawing, isometric.tolerance).amount, kAllowedWrongInk);
   EXPECT_EQ(Run("--help"), 0);
   EXPECT_THAT(Contents(folder_ / "out"), testing::StartsWith("usage: tavik-draw"));
 }
@@ -76,18 +89,12 @@ TEST_F(DrawProgram, ChoosesAViewAndExplainsItself) {
 TEST_F(DrawProgram, FailsWithOneLineAndNoPicture) {
   std::ofstream(folder_ / "bad.model") << "body solid\nvertex 1 0 0";
   for (const char* arguments : {
-           "",
-           "part.model",
-           "part.model -o a.svg --eye",
-           "part.model -o a.svg --eye 1,2",
-           "part.model -o a.svg --eye 1,2,3x",
-           "part.model -o a.svg --eye 1,2,nan",
-           "part.model -o a.svg --eye 1,2,3 --target 1,2,3",
-           "part.model -o a.svg --colour",
-           "part.model part.model -o a.svg",
-           "missing.model -o a.svg",
-           "bad.model -o a.svg",
+           "", "part.model", "part.model -o a.svg --eye", "part.model -o a.svg --eye 1,2",
+           "part.model -o a.svg --eye 1,2,3x", "part.model -o a.svg --eye 1,2,nan",
+           "part.model -o a.svg --eye 1,2,3 --target 1,2,3", "part.model -o a.svg --colour",
+           "part.model part.model -o a.svg", "missing.model -o a.svg", ". -o a.svg", "bad.model -o a.svg",
            "part.model -o missing/a.svg",
+           "part.model -o a.svg --eye 1e300,0,0",  // The library finds that the view makes no sense.
        }) {
     SCOPED_TRACE(arguments);
     EXPECT_EQ(Run(arguments), EXIT_FAILURE);

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <limits>
 #include <numbers>
 #include <set>
@@ -74,6 +75,33 @@ void ExpectOnItsCurve(const TAVIK_EDGE& result, const NOXtransf& placement) {
             kFloatRounding);
 }
 
+/// Checks that each result names the body, one of its faces, its placement if any and, unless it is a silhouette, one
+/// of its edges, on whose placed curve it lies. Answers the pairs of placement (its user data) and edge that it met.
+std::set<std::pair<void*, EDGE*>> NamedEdges(const ENTITY_LIST& results, const BODY* body, const ENTITY_LIST& edges,
+                                             const ENTITY_LIST& faces) {
+  std::set<std::pair<void*, EDGE*>> named;
+  for (const TAVIK_EDGE* result : AsEdges(results)) {
+    EXPECT_EQ(result->GetBody(), body);
+    EXPECT_TRUE(faces.contains(result->GetFace()));
+    const TAVIK_OCC* const occurrence = result->GetOccurrence();
+    void* const placement = occurrence ? occurrence->GetUserData() : nullptr;
+    if (occurrence) {
+      EXPECT_EQ(occurrence->GetBody(), body);
+      const NOXposition point(1, 2, 3);
+      EXPECT_TRUE(same_point(point * occurrence->GetTransform()->transform(),
+                             point * *static_cast<const NOXtransf*>(placement)));
+    }
+    if (!result->GetEdge()) {
+      EXPECT_EQ(result->GetSegment()->state(), TavikSegSta::kSilhouette);
+      continue;
+    }
+    EXPECT_TRUE(edges.contains(result->GetEdge()));
+    ExpectOnItsCurve(*result, placement ? *static_cast<const NOXtransf*>(placement) : NOXtransf());
+    named.emplace(placement, result->GetEdge());
+  }
+  return named;
+}
+
 TEST(Compute, ResultsNameTheCallersOwnEntitiesAndNeverACut) {
   for (const char* part : {"stepped_block", "tube", "drilled_ball"}) {
     SCOPED_TRACE(part);
@@ -85,22 +113,12 @@ TEST(Compute, ResultsNameTheCallersOwnEntitiesAndNeverACut) {
     NOXtransf right = rotate_transf(1, {1, 1, 0}) * translate_transf({100, 0, 0});
     qiv_body_occurrence occurrence(body, {&left, &right}, {&left, &right});
 
-    // The second time the body is split already.
+    // From the first computation on, the body is split.
     for (const View& view : {kObliqueView, kPerspectiveView}) {
-      std::set<std::pair<void*, EDGE*>> named;
-      for (const TAVIK_EDGE* result : AsEdges(Compute(VOID_LIST{&occurrence}, view))) {
-        EXPECT_EQ(result->GetBody(), body);
-        EXPECT_TRUE(faces.contains(result->GetFace()));
-        auto* const placement = static_cast<NOXtransf*>(result->GetOccurrence()->GetUserData());
-        if (!result->GetEdge()) {
-          EXPECT_EQ(result->GetSegment()->state(), TavikSegSta::kSilhouette);
-          continue;
-        }
-        EXPECT_TRUE(edges.contains(result->GetEdge()));
-        ExpectOnItsCurve(*result, *placement);
-        named.emplace(placement, result->GetEdge());
-      }
-      EXPECT_EQ(std::ssize(named), 2 * edges.count());
+      EXPECT_EQ(std::ssize(NamedEdges(Compute(VOID_LIST{&occurrence}, view), body, edges, faces)), 2 * edges.count());
+      const ENTITY_LIST ofBody = Compute(ENTITY_LIST{body}, view);
+      EXPECT_TRUE(std::ranges::none_of(AsEdges(ofBody), &TAVIK_EDGE::GetOccurrence));
+      EXPECT_EQ(std::ssize(NamedEdges(ofBody, body, edges, faces)), edges.count());
     }
   }
 }
@@ -186,8 +204,9 @@ TEST(Compute, BadArgumentsFailTheCallAndChangeNothing) {
     options.set_resolution(resolution);
     return TryCompute(scene, view, results, 7, &options).error_number();
   };
-  NOXtransf nowhere = translate_transf({kNaN, 0, 0});
-  qiv_body_occurrence misplaced(body, {&nowhere}), unplaced(body, {}), bodiless(nullptr, {nullptr});
+  NOXtransf nowhere = translate_transf({kNaN, 0, 0}), boundless = scale_transf(kInfinity);
+  qiv_body_occurrence misplaced(body, {&nowhere}), unbounded(body, {&boundless}), unplaced(body, {}),
+      bodiless(nullptr, {nullptr});
 
   EXPECT_EQ(error(ENTITY_LIST{}), empty);
   EXPECT_EQ(error(VOID_LIST{}), empty);
@@ -197,6 +216,7 @@ TEST(Compute, BadArgumentsFailTheCallAndChangeNothing) {
   EXPECT_EQ(error(ENTITY_LIST{body->lump()}), noBodies);
   EXPECT_EQ(error(VOID_LIST{&unplaced}), noBodies);
   EXPECT_EQ(error(VOID_LIST{&misplaced}), general);
+  EXPECT_EQ(error(VOID_LIST{&unbounded}), general);
   EXPECT_EQ(error(bodies, {{kInfinity, 0, 0}, {}}), general);
   EXPECT_EQ(error(bodies, {{100, 0, 0}, {0, kNaN, 0}}), general);
   EXPECT_EQ(error(bodies, {{1, 2, 3}, {1, 2, 3}}), general);
@@ -210,6 +230,10 @@ TEST(Compute, BadArgumentsFailTheCallAndChangeNothing) {
   EXPECT_TRUE(results.empty());
   EXPECT_EQ(SavedText(bodies), before);
   EXPECT_TRUE(option_on("classify_shell_optimization"));
+
+  // Some of those failed after the cylinder was split, and nothing may take the undone split for a done one.
+  ExpectSameDrawing(Compute(bodies, kObliqueView), Compute(ENTITY_LIST{LoadBody("cylinder")}, kObliqueView),
+                    kObliqueView);
 }
 
 }  // namespace

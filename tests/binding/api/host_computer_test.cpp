@@ -145,6 +145,14 @@ TEST_F(HostComputer, PartsGetTheirCodes) {
   }
 }
 
+TEST_F(HostComputer, NamesNoEdgeOutsideTheGivenBodiesWhileArgumentsAreChecked) {
+  EDGE* const stranger = LoadBody("box")->lump()->shell()->face()->loop()->start()->edge();
+  script.edges = {{stranger, face_}};
+  EXPECT_EQ(AsEdges(Compute(bodies_, kObliqueView)).at(0)->GetEdge(), nullptr);
+  const PushedOption unchecked("api_checking", 0);
+  EXPECT_EQ(AsEdges(Compute(bodies_, kObliqueView)).at(0)->GetEdge(), stranger);
+}
+
 TEST_F(HostComputer, OptionsChooseTheToleranceAndWithItTheShortestPart) {
   for (const double length : {0.0005, 0.001, 0.3}) script.edges.push_back({.face = face_, .length = length});
   EXPECT_EQ(Compute(bodies_, kObliqueView).count(), 3);

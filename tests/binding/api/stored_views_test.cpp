@@ -148,10 +148,11 @@ TEST(StoredViews, TheTwoFormsOfComputationCannotShareAToken) {
   const std::string before = SavedText({bodies[2]});
 
   const int mismatch = tavik_error_number(TavikMessage::kCameraMismatch);
-  ENTITY_LIST results;
+  ENTITY_LIST results = {bodies[1]};
   EXPECT_EQ(TryCompute(bodies, kObliqueView, results, kToken).error_number(), mismatch);
   EXPECT_EQ(TryCompute(VOID_LIST{&first, &last}, kObliqueView, results, kOtherToken).error_number(), mismatch);
-  EXPECT_TRUE(results.empty());
+  EXPECT_EQ(results.count(), 1);
+  EXPECT_EQ(results[0], bodies[1]);
   EXPECT_EQ(find_attrib<ATTRIB_TAVIK_VW>(bodies[0]), nullptr);
   EXPECT_EQ(SavedText({bodies[2]}), before);
 }

@@ -1,5 +1,9 @@
 #include <gmock/gmock.h>
 
+#include <regex>
+#include <sstream>
+
+#include "PublicInterfaces/attrib_tavik_vw.h"
 #include "PublicInterfaces/tavik_edge.h"
 #include "host/save/save_restore.h"
 #include "host/services/api_frame.h"
@@ -10,6 +14,8 @@ namespace {
 
 using testing::ElementsAre;
 using testing::HasSubstr;
+using testing::Pair;
+using testing::UnorderedElementsAreArray;
 
 TAVIK_SEGMENT* Segment(double start) {
   return new TAVIK_SEGMENT({start, start + 0.5}, TavikSegSta::kEdge, TavikSegVis::kHiddenSmooth);
@@ -63,6 +69,64 @@ TEST(ResultEntities, AnEdgeAndItsCopyEachFreeWhatIsTheirs) {
 
   check_outcome(InApiFrame([&] { copy->lose(); }));
   EXPECT_EQ(LiveEntities(), entitiesBefore);
+}
+
+std::pair<double, double> Bounds(const TAVIK_EDGE& edge) {
+  std::pair<double, double> bounds(-1, -1);
+  EXPECT_EQ(edge.GetParam(bounds.first, bounds.second), 1);
+  return bounds;
+}
+
+TEST(ResultEntities, BoundsAreZeroUntilSetAndStayOutOfFiles) {
+  TAVIK_EDGE* const edge = Silhouette(Segment(1));
+  EXPECT_THAT(Bounds(*edge), Pair(0, 0));
+  edge->SetBounds(0.25, 0.75);
+  EXPECT_THAT(Bounds(*new TAVIK_EDGE(*edge)), Pair(0.25, 0.75));
+  EXPECT_THAT(Bounds(*static_cast<TAVIK_EDGE*>(Restored(SavedText({edge}))[0])), Pair(0, 0));
+}
+
+/// The records of the library's own entities, with each pointer to a record written "$" and null as "$-1".
+std::vector<std::string> OwnRecords(const std::string& text) {
+  std::vector<std::string> records;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.starts_with("tavik")) records.push_back(std::regex_replace(line, std::regex("\\$[0-9]+"), "$$"));
+  }
+  return records;
+}
+
+TEST(ResultEntities, AreSavedFieldByFieldAsEachVersionHasThem) {
+  BodyBuilder builder;
+  EDGE* const line = builder.add_line(builder.add_vertex({1, 2, 3}), builder.add_vertex({4, 5, 6}));
+  const float points[] = {1, 2, 3, 4, 5, 6.5};
+  auto* const onEdge = new TAVIK_EDGE(line->geometry(), builder.body(), nullptr, Segment(0.25), points, 2, 0, line);
+  new ATTRIB_TAVIK_VW(builder.body(), new TAVIK_CAMERA({1, 2, 3}, {4, 5, 6}, 1), onEdge, 7);
+  TAVIK_EDGE* const placed =
+      Silhouette(Segment(1), new TAVIK_OCC(builder.body(), new TRANSFORM(translate_transf({7, 8, 9})), nullptr));
+
+  // Attribute, camera, result edge (curve, point count, body, edge, face, segments, next, previous, occurrence) and
+  // segment (start, end, state, visibility, previous, next); a placed result and its occurrence only from 1700.
+  const std::string view = "tavik_vw-tavik-attrib-entity $-1 $-1 $ $ $ 7 #";
+  const std::string camera = "tavik_camera-tavik-entity $-1 1 2 3 4 5 6 1 #";
+  const std::string segment = "tavik_segment-tavik-entity $-1 0.25 0.75 1 5 $-1 $-1 #";
+  const struct {
+    int version;
+    std::vector<std::string> records;
+  } kCases[] = {
+      {1400, {view, camera, segment, "tavik_edge-tavik-entity $-1 $ 0 $ $-1 $ $-1 $-1 #"}},
+      {1600, {view, camera, segment, "tavik_edge-tavik-entity $-1 $ 0 $ $ $-1 $ $-1 $-1 #"}},
+      {1700,
+       {view, camera, segment, "tavik_edge-tavik-entity $-1 $ 0 $ $ $-1 $ $-1 $-1 $-1 #",
+        "tavik_edge-tavik-entity $-1 $-1 2 1 2 3 4 5 6.5 $-1 $-1 $-1 $ $-1 $-1 $ #",
+        "tavik_segment-tavik-entity $-1 1 1.5 1 5 $-1 $-1 #", "tavik_occ-tavik-entity $-1 $ $ 1 #"}},
+  };
+  for (const auto& [version, records] : kCases) {
+    SCOPED_TRACE(version);
+    set_save_version_number(version);
+    const std::string text = SavedText({builder.body(), placed});
+    set_save_version_number(kCurrentSaveVersion);
+    EXPECT_THAT(OwnRecords(text), UnorderedElementsAreArray(records));
+  }
 }
 
 TEST(ResultEntities, WithoutReferencesAnEdgeIsSavedByItsPoints) {
