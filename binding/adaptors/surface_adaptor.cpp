@@ -122,7 +122,7 @@ NOXMABSurLimits MABHLRSurfaceTOLM::GetParamDomain() const {
 }
 
 NOXMABMathVector MABHLRSurfaceTOLM::PlacedNormal(const NOXvector& normal) const {
-  // Placing makes a direction of any vector, and the motor knows an apex by its having none.
+  // The motor knows an apex by its normal's being zero, and the kernel's there is only nearly so.
   if (normal.is_zero()) return {};
   return MapNormal(GetTransformation(), ToEngine(isNormalReversed_ ? -normal : normal));
 }

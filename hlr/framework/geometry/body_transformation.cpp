@@ -33,9 +33,11 @@ NOXMABHLRTransformation::Map NOXMABHLRTransformation::ToMap(const NOXMABMathTran
 }
 
 // The cofactors are the transposed inverse times the determinant, and exist even where the inverse does not.
-NOXMABMathDirection NOXMABHLRTransformation::MapNormal(const NOXMABMathVector& normal) const {
+NOXMABMathVector NOXMABHLRTransformation::MapNormal(const NOXMABMathVector& normal) const {
   const auto& [x, y, z] = forward_.axes;
   const NOXMABMathVector image = normal.x * Cross(y, z) + normal.y * Cross(z, x) + normal.z * Cross(x, y);
+  // The motor knows an apex by its normal's being zero, which a direction never is.
+  if (image.SquareNorm() == 0) return {};
   return NOXMABMathDirection(orientationSign_ * image);
 }
 

@@ -21,8 +21,9 @@ class NOXMABHLRTransformation {
   NOXMABMathPoint MapPoint(const NOXMABMathPoint& p) const { return forward_.Apply(p); }
   NOXMABMathVector MapVector(const NOXMABMathVector& v) const { return forward_.Apply(v); }
   NOXMABMathDirection MapDirection(const NOXMABMathVector& v) const { return NOXMABMathDirection(MapVector(v)); }
-  /// The unit normal of the image of a plane. It differs from `MapDirection` only when the map is no similarity.
-  NOXMABMathDirection MapNormal(const NOXMABMathVector& normal) const;
+  /// The unit normal of the image of a plane. It differs from `MapDirection` only when the map is no similarity, and is
+  /// zero when the normal is, or when a singular map flattens the plane.
+  NOXMABMathVector MapNormal(const NOXMABMathVector& normal) const;
   /// The box around the image of `box`.
   NOXMABMathBox MapBox(const NOXMABMathBox& box) const;
 

@@ -7,6 +7,7 @@
 #include "host/services/options.h"
 #include "host/topology/editing.h"
 #include "host/topology/queries.h"
+#include "tests/binding/api/results.h"
 #include "tests/support/awkward_models.h"
 #include "tests/support/contract_checker.h"
 #include "tests/support/gallery.h"
@@ -154,6 +155,18 @@ TEST(PreProcess, SplitsTheOneEdgeOfADiscUnlessSplittingIsOff) {
   const PushedOption skip("tavik_skip_split", 1);
   EXPECT_EQ(edgeCount(), 1U);
   EXPECT_EQ(FaceCount(PreProcessed(LoadBody("torus"))), 1);
+}
+
+TEST(PreProcess, WithSplittingOffLetsAClosedFaceFailTheComputationAtMost) {
+  const PushedOption skip("tavik_skip_split", 1);
+  std::vector<ENTITY_LIST> scenes = {ParseModel("body solid face forward sphere 0 0 0 0 0 1 1 0 0 2").body_list()};
+  for (const std::string& name : GalleryParts()) scenes.push_back(LoadModel(name).body_list());
+  for (const ENTITY_LIST& bodies : scenes) {
+    ENTITY_LIST results;
+    const outcome result = TryCompute(bodies, kObliqueView, results);
+    EXPECT_TRUE(result.ok() || result.error_number() == tavik_error_number(TavikMessage::kGeneralFailure))
+        << find_err_ident(result.error_number());
+  }
 }
 
 TEST(PreProcess, RemovesAFaceWithAnEdgeOfNoLengthOnlyWhenAsked) {

@@ -47,6 +47,9 @@ TEST(Placement, MayBeSingular) {
   const NOXMABHLRTransformation flat(Stretch(1, 1, 0, {5, 5, 5}));
   EXPECT_EQ(flat.GetScale(), 0);
   EXPECT_TRUE(IsNear(flat.InverseMapPoint({1, 2, 3}), {1, 2, 3}));
+  EXPECT_TRUE(IsNear(flat.MapNormal({0, 0, 2}), {0, 0, 1}));
+  EXPECT_EQ(flat.MapNormal({1, 1, 0}), NOXMABMathVector());
+  EXPECT_EQ(NOXMABHLRTransformation().MapNormal({}), NOXMABMathVector());
 }
 
 class SpecTransformer : public testing::Test {

@@ -46,6 +46,18 @@ TEST(Edge, DecidesItsSmoothnessWhenAskedIfItCan) {
   EXPECT_TRUE(edge.IsSmooth());
 }
 
+TEST(Topology, KeepsKindsAndSensesInThreeSignedBits) {
+  FakeEdge edge;
+  EXPECT_EQ(edge.GetKind(), kUnclassifiedEdge);
+  for (const auto& [kind, kept] : {std::pair{5, -3}, {kPlainEdge, -1}, {kCoiledEdge, 1}, {8, 0}}) {
+    edge.SetKind(kind);
+    EXPECT_EQ(edge.GetKind(), kept) << kind;
+  }
+  FakeFace face;
+  face.Init(nullptr, -1, -1);
+  EXPECT_EQ(face.GetStoredSense() * face.GetWorkSense() * face.GetOrientationField(), -1);
+}
+
 /// Two faces that meet smoothly along the x axis and bend across it with the given curvatures.
 class Fold {
  public:
