@@ -18,3 +18,6 @@ std::string ContractViolations(BODY* body, const ContractTerms& terms = {});
 
 /// The area of all the body's faces, split or not, to about five digits.
 double SurfaceArea(BODY* body);
+
+/// The volume that a solid's faces enclose, counted negative where their normals point into the material.
+double EnclosedVolume(BODY* body);

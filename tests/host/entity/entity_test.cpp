@@ -23,6 +23,7 @@ class TEST_LABEL : public ATTRIB {
 
   bool savable() const override { return number >= 0; }
   void trans_owner(const NOXtransf&) override { lose(); }
+  void replace_owner_geometry(ENTITY* geometry) override { heardGeometry = geometry; }
 
   void visit_fields(EntityFields& fields) override {
     ATTRIB::visit_fields(fields);
@@ -32,6 +33,7 @@ class TEST_LABEL : public ATTRIB {
 
   int number;
   VERTEX* subject;
+  const ENTITY* heardGeometry = nullptr;  ///< Not saved.
 };
 TOLM_DECLARE_ENTITY(TEST_LABEL);
 TOLM_DEFINE_ENTITY(TEST_LABEL, ATTRIB, "test_label");
@@ -60,8 +62,8 @@ std::vector<ENTITY*> PiecesOf(ENTITY* entity) {
 
 TEST(Entity, IdentityGoesByLevel) {
   const ENTITY* const label = new TEST_LABEL;
-  const std::pair<int, int> kTypeAtLevel[] = {
-      {0, TEST_LABEL_TYPE}, {1, ATTRIB_TYPE}, {2, TEST_LABEL_TYPE}, {3, -1}, {-1, ATTRIB_TYPE}, {-3, -1}};
+  const std::pair<int, int> kTypeAtLevel[] = {{0, TEST_LABEL_TYPE}, {1, ATTRIB_TYPE}, {2, TEST_LABEL_TYPE}, {3, -1},
+                                              {-1, ATTRIB_TYPE},    {-3, -1}};
   for (const auto& [level, type] : kTypeAtLevel) EXPECT_EQ(label->identity(level), type) << level;
   EXPECT_TRUE(is_ATTRIB(label));
   EXPECT_FALSE(is_ATTRIB_SYS(label) || is_TEST_LABEL(nullptr));
@@ -118,7 +120,22 @@ TEST(Attributes, HearOfATransform) {
   EXPECT_EQ(face->attrib(), nullptr);
 }
 
+TEST(Attributes, HearOfNewGeometry) {
+  BODY* const body = LoadBody("box");
+  FACE* const face = body->lump()->shell()->face();
+  EDGE* const edge = face->loop()->start()->edge();
+  auto* const faceLabel = new TEST_LABEL(face);
+  auto* const edgeLabel = new TEST_LABEL(edge);
+  auto* const surface = new SURFACE(face->geometry()->equation().transformed(translate_transf({0, 0, 1})));
+  auto* const curve = new CURVE(edge->geometry()->equation().transformed(translate_transf({0, 0, 1})));
+  face->set_geometry(surface);
+  edge->set_geometry(curve);
+  EXPECT_EQ(faceLabel->heardGeometry, surface);
+  EXPECT_EQ(edgeLabel->heardGeometry, curve);
+}
+
 TEST(Attributes, AreSavedByVersionAndOnlyWhenSavable) {
+  EXPECT_GE(get_save_version_number(), 1700);
   ENTITY* const owner = new VERTEX;
   for (const int number : {-1, 1, -2, 2}) new TEST_LABEL(owner, number, new VERTEX({7, 0, 0}));
   const ENTITY* const current = Restored(SavedText({owner}))[0];
