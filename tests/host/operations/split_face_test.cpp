@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <map>
 #include <random>
+#include <sstream>
 
 #include "host/entity/annotation.h"
 #include "host/geometry/analytic_surfaces.h"
@@ -142,6 +146,39 @@ void OpenGaps(BODY* body, double gap, Dice& dice) {
   for (FACE* face : members_of<FACE>(body, get_faces)) nudge(face->geometry());
 }
 
+/// The text of a model whose vertices and the curves and surfaces of its edges and analytic faces are each moved by
+/// `gap / 2`, as a model from elsewhere might be written.
+std::string WithGaps(const std::string& text, double gap, Dice& dice) {
+  // Where the position that is moved begins among the words of a record.
+  const std::map<std::pair<std::string, std::string>, int> kPositions = {
+      {{"vertex", ""}, 2},   {{"edge", "line"}, 7},   {{"edge", "ellipse"}, 7}, {{"face", "plane"}, 3},
+      {{"face", "cone"}, 3}, {{"face", "sphere"}, 3}, {{"face", "torus"}, 3},
+  };
+  std::istringstream lines(text);
+  std::ostringstream moved;
+  moved.precision(17);
+  for (std::string line; std::getline(lines, line); moved << '\n') {
+    std::istringstream record(line);
+    std::vector<std::string> words{std::istream_iterator<std::string>(record), {}};
+    const auto wordAt = [&](size_t index) { return index < words.size() ? words[index] : ""; };
+    const auto found = kPositions.find({wordAt(0), wordAt(0) == "vertex" ? "" : wordAt(wordAt(0) == "edge" ? 4 : 2)});
+    if (found == kPositions.end()) {
+      moved << line;
+      continue;
+    }
+    const NOXvector shift = dice.Vector(gap / 2);
+    for (size_t i = 0; i < words.size(); ++i) {
+      const int axis = static_cast<int>(i) - found->second;
+      if (axis >= 0 && axis < 3) {
+        moved << std::stod(words[i]) + shift[axis] << ' ';
+      } else {
+        moved << words[i] << ' ';
+      }
+    }
+  }
+  return moved.str();
+}
+
 /// Turns the parameters of each sphere so that a pole lies on the face's boundary: at a vertex or within an edge.
 void PutPolesOnBoundaries(BODY* body, Dice& dice) {
   for (FACE* face : members_of<FACE>(body, get_faces)) {
@@ -208,6 +245,21 @@ TEST(SplitFace, CutsBodiesWithGaps) {
     OpenGaps(part.body, 1e-3, dice);
     ExpectSoundCuts(part, dice.OneOf<CutChooser>({Anywhere(dice), AtFeatures(dice, {0, 1e-4})}), 6e-3, before);
   });
+}
+
+TEST(SplitFace, CutsModelsThatWereWrittenWithGaps) {
+  for (const std::string& name : GalleryParts()) {
+    SCOPED_TRACE(name);
+    Dice dice(11);
+    std::ifstream file(GalleryPath(name));
+    const std::string text{std::istreambuf_iterator<char>(file), {}};
+    const Model original = ParseModel(text);
+    const Model model = ParseModel(WithGaps(text, 1e-3, dice));
+    for (size_t i = 0; i < model.bodies.size(); ++i) {
+      ExpectSoundCuts(model.bodies[i], dice.OneOf<CutChooser>({Anywhere(dice), AtFeatures(dice, {0, 1e-4})}), 6e-3,
+                      MeasuresOf(original.bodies[i]));
+    }
+  }
 }
 
 TEST(SplitFace, CutsSpheresWhoseBoundariesPassThroughPoles) {
