@@ -2,6 +2,7 @@
 
 #include "host/entity/annotation.h"
 #include "host/entity/copy.h"
+#include "host/entity/debug.h"
 #include "host/entity/entity_fields.h"
 #include "host/services/options.h"
 #include "host/topology/editing.h"
@@ -96,6 +97,44 @@ TEST(Entity, AMethodIsInheritedUnlessOverriddenAndChecksItsArguments) {
   EXPECT_FALSE((new ATTRIB_SYS)->call_method(kMismatched, Arguments()));
   EXPECT_FALSE((new TEST_LABEL)->call_method(kMethod, Arguments()));
   EXPECT_FALSE((new VERTEX)->call_method(kMethod, Arguments()));
+}
+
+TEST(Entity, DebugListsNumberEntitiesInTheOrderOfTheirEntry) {
+  const ENTITY* const first = new VERTEX;
+  const ENTITY* const second = new VERTEX;
+  EXPECT_EQ(debug_lookup("test", first, false), -1);
+  EXPECT_EQ(debug_lookup("test", first, true), 0);
+  EXPECT_EQ(debug_lookup("test", second, false), -1);
+  EXPECT_EQ(debug_lookup("test", second, true), 1);
+  EXPECT_EQ(debug_lookup("test", first, true), 0);
+  EXPECT_EQ(debug_lookup("another test", first, false), -1);
+}
+
+TEST(Entity, DebugLinesShowTheFieldsOfEachClass) {
+  auto* const subject = new VERTEX({7, 0, 0});
+  const auto* const label = new TEST_LABEL(new VERTEX, 3, subject);
+  char* text = nullptr;
+  std::size_t size = 0;
+  std::FILE* const file = open_memstream(&text, &size);
+  label->debug_ent(file);
+  subject->debug_ent(nullptr);
+  std::fclose(file);
+  const std::string lines(text, size);
+  std::free(text);
+  EXPECT_THAT(lines, testing::HasSubstr("test_label " + std::to_string(label->id())));
+  EXPECT_THAT(lines, testing::HasSubstr("vertex " + std::to_string(label->owner()->id())));
+}
+
+TEST(Entity, AMadeCopyHasEveryFieldAndIsNoPartOfTheModel) {
+  auto* const subject = new VERTEX;
+  const auto* const label = new TEST_LABEL(new VERTEX, 3, subject);
+  const std::size_t entitiesBefore = LiveEntities();
+  const std::unique_ptr<ENTITY> copy = label->make_copy();
+  const auto& copied = static_cast<const TEST_LABEL&>(*copy);
+  EXPECT_EQ(copied.number, 3);
+  EXPECT_EQ(copied.subject, subject);
+  EXPECT_EQ(copied.owner(), label->owner());
+  EXPECT_EQ(LiveEntities(), entitiesBefore);
 }
 
 TEST(Attributes, FollowTheirSplitAction) {
