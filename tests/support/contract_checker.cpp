@@ -74,6 +74,9 @@ class FaceChecker {
     Expect(coedge->end() == coedge->next()->start(), "neighbours share no vertex");
     Expect(edge->is_consistent() && coedge->start()->is_consistent(), "an edge or vertex is inconsistent");
     Expect(!edge->is_point(), "a pole or a sliver has a coedge");
+    const double period = edge->geometry() ? edge->geometry()->equation().param_period() : 0;
+    const bool closes = period > 0 && edge->curve_range().length() >= period * (1 - 1e-12);
+    Expect(!closes || edge->start() == edge->end(), "a closed edge has two vertices");
     Expect(edge->curve_range().finite() && coedge->geometry(), "a coedge has no range or no pcurve");
     Expect(partner || !terms_.solid, "an edge of a solid has one use");
     if (!partner) return;

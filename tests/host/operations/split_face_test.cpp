@@ -59,26 +59,38 @@ using CutChooser = std::function<double(FACE*, par_axis)>;
 
 const surface& SurfaceOf(const FACE* face) { return face->geometry()->equation(); }
 
-/// Halves every face in each periodic direction, and expects the same cuts to do nothing a second time.
+/// Halves every face in each periodic direction, and expects the same cuts to leave the body as it is a second time.
 void CutOpen(BODY* body, const CutChooser& choose) {
   const PushedOption annotations("annotations", 1);
-  const auto cutPieces = [](FACE* face, par_axis axis, double value) {
-    bool cut = false;
-    for (FACE* piece : members_of<FACE>(face, get_split_pieces)) cut |= sg_split_analytic_face_at_p(axis, value, piece);
-    return cut;
+  struct Cut {
+    FACE* face;
+    par_axis axis;
+    double value;
   };
+  const auto cutPieces = [](const Cut& cut) {
+    bool changed = false;
+    for (FACE* piece : members_of<FACE>(cut.face, get_split_pieces)) {
+      changed |= sg_split_analytic_face_at_p(cut.axis, cut.value, piece);
+    }
+    return changed;
+  };
+  std::vector<Cut> cuts;
   for (FACE* face : members_of<FACE>(body, get_faces)) {
     for (const par_axis axis : kParAxes) {
-      if (SurfaceOf(face).param_period(axis) == 0) continue;
-      const double value = choose(face, axis);
-      const outcome result = InApiFrame([&] {
-        cutPieces(face, axis, value);
-        EXPECT_FALSE(cutPieces(face, axis, value)) << SurfaceOf(face).type_name() << " cut again at " << value;
-      });
-      EXPECT_TRUE(result.ok()) << SurfaceOf(face).type_name() << " at " << value;
+      if (SurfaceOf(face).param_period(axis) != 0) cuts.push_back({face, axis, choose(face, axis)});
     }
   }
+  for (const Cut& cut : cuts) {
+    const outcome result = InApiFrame([&] {
+      cutPieces(cut);
+      EXPECT_FALSE(cutPieces(cut)) << SurfaceOf(cut.face).type_name() << " cut again at " << cut.value;
+    });
+    EXPECT_TRUE(result.ok()) << SurfaceOf(cut.face).type_name() << " at " << cut.value;
+  }
   sg_add_pcurves_to_entity(body);
+  const std::string once = SavedText({body});
+  for (const Cut& cut : cuts) EXPECT_TRUE(InApiFrame([&] { cutPieces(cut); }).ok());
+  EXPECT_TRUE(SavedText({body}) == once) << "cutting a second time changed the body";
 }
 
 /// Cuts the body open, checks it, and checks it again with pcurves that are made from the pieces alone.
