@@ -36,6 +36,21 @@ double WorstMiss(const COEDGE* coedge) {
   return worst;
 }
 
+/// The largest error of the derivative against central differences, relative to the derivative's size.
+double WorstSlopeError(const pcurve& track) {
+  constexpr int kSamples = 50;
+  const NOXinterval range = track.param_range();
+  const double step = 1e-6 * range.length();
+  double worst = 0;
+  for (int i = 1; i < kSamples; ++i) {
+    const double t = range.interpolate(1.0 * i / kSamples);
+    const NOXpar_vec derivative = track.eval_deriv(t);
+    const NOXpar_vec difference = (0.5 / step) * (track.eval_position(t + step) - track.eval_position(t - step));
+    worst = std::max(worst, (difference - derivative).len() / std::max(derivative.len(), 1e-3));
+  }
+  return worst;
+}
+
 TEST(Pcurves, AreExactRightUpToPoles) {
   for (const AwkwardModel& model : kAwkwardModels) {
     SCOPED_TRACE(model.name);
@@ -65,6 +80,7 @@ TEST(Pcurves, AreExactOnEveryPartOnceItIsCut) {
       for (const COEDGE* coedge : members_of<COEDGE>(part.body, get_coedges)) {
         if (coedge->geometry()) {
           ASSERT_LT(WorstMiss(coedge), 1e-9);
+          ASSERT_LT(WorstSlopeError(coedge->geometry()->equation()), 1e-6);
         }
       }
     }
