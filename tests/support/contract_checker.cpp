@@ -200,11 +200,13 @@ std::string ContractViolations(BODY* body, const ContractTerms& terms) {
   return report.str();
 }
 
+double FaceArea(const FACE* face) {
+  return FaceIntegral(face, [](const surface_point& at) { return cross(at.du, at.dv).len(); });
+}
+
 double SurfaceArea(BODY* body) {
   double area = 0;
-  ForEachFace(body, [&](const FACE* face) {
-    area += FaceIntegral(face, [](const surface_point& at) { return cross(at.du, at.dv).len(); });
-  });
+  ForEachFace(body, [&](const FACE* face) { area += FaceArea(face); });
   return area;
 }
 

@@ -332,6 +332,53 @@ TEST(SplitFace, CostsInProportionToTheSizeOfTheBody) {
   EXPECT_LT(ratio, 8);
 }
 
+/// A sheet on the unit cylinder, whose parameters are height and angle: [0, 3] x [0, 3] without [1, 3] x [1, 2].
+constexpr char kCylinderFork[] = R"(body sheet
+    vertex 1 1 0 0  vertex 2 1 0 3
+    vertex 3 0.54030230586813977 -0.8414709848078965 3  vertex 4 0.54030230586813977 -0.8414709848078965 1
+    vertex 5 -0.41614683654714241 -0.90929742682568171 1  vertex 6 -0.41614683654714241 -0.90929742682568171 3
+    vertex 7 -0.98999249660044542 -0.14112000805986721 3  vertex 8 -0.98999249660044542 -0.14112000805986721 0
+    edge 1 1 2 line 0 3  1 0 0  0 0 1
+    edge 2 2 3 ellipse 0 1  0 0 3  0 0 -1  1 0 0  1
+    edge 3 4 3 line 1 3  0.54030230586813977 -0.8414709848078965 0  0 0 1
+    edge 4 4 5 ellipse 1 2  0 0 1  0 0 -1  1 0 0  1
+    edge 5 5 6 line 1 3  -0.41614683654714241 -0.90929742682568171 0  0 0 1
+    edge 6 6 7 ellipse 2 3  0 0 3  0 0 -1  1 0 0  1
+    edge 7 8 7 line 0 3  -0.98999249660044542 -0.14112000805986721 0  0 0 1
+    edge 8 1 8 ellipse 0 3  0 0 0  0 0 -1  1 0 0  1
+    face forward cone 0 0 0  0 0 1  1 0 0  1 0 loop 1 2 -3 4 5 6 -7 -8)";
+
+TEST(SplitFace, MakesAPieceOfEachStretchOfTheFaceOnEitherSide) {
+  const struct {
+    par_axis axis;
+    double value;
+    std::vector<double> areas;
+  } kCuts[] = {
+      {par_axis::kU, 2, {1, 1, 5}},                     // across both prongs
+      {par_axis::kU, 1, {2, 2, 3}},                     // along the bottom of the gap
+      {par_axis::kU, 0.5, {1.5, 5.5}},                  // below the gap
+      {par_axis::kV, 1.5, {3.5, 3.5}},                  // through the middle of the gap
+      {par_axis::kV, 1, {3, 4}},                        // along a side of the gap
+      {par_axis::kU, 3, {7}},                           // along the ends of the prongs
+      {par_axis::kV, 0, {7}},                           // along a side of the face
+      {par_axis::kV, 1.5 - 4 * kHalfTurn, {3.5, 3.5}},  // in another period
+  };
+  const PushedOption annotations("annotations", 1);
+  for (const auto& [axis, value, areas] : kCuts) {
+    SCOPED_TRACE(std::to_string(value) + (axis == par_axis::kU ? " in u" : " in v"));
+    BODY* const body = ParseModel(kCylinderFork).bodies.front().body;
+    FACE* const face = body->lump()->shell()->face();
+    ASSERT_NEAR(FaceArea(face), 7, 1e-9);
+    EXPECT_EQ(sg_split_face_at_parameter(face, axis, value), areas.size() > 1);
+    EXPECT_EQ(ContractViolations(body, {.solid = false}), "");
+    std::vector<double> found;
+    for (const FACE* piece : members_of<FACE>(face, get_split_pieces)) found.push_back(FaceArea(piece));
+    std::sort(found.begin(), found.end());
+    ASSERT_EQ(found.size(), areas.size());
+    for (size_t i = 0; i < areas.size(); ++i) EXPECT_NEAR(found[i], areas[i], 1e-9);
+  }
+}
+
 TEST(SplitFace, PiecesShareGeometryAndLeadBackToTheirOrigins) {
   BODY* const body = LoadBody("cylinder");
   const std::vector<FACE*> faces = members_of<FACE>(body, get_faces);
