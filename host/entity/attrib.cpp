@@ -2,6 +2,7 @@
 
 #include "host/entity/annotation.h"
 #include "host/entity/chain.h"
+#include "host/entity/debug.h"
 #include "host/entity/entity_fields.h"
 #include "host/services/options.h"
 
@@ -65,6 +66,12 @@ void ATTRIB::visit_chain(EntityFields& fields, ATTRIB*& first) {
   ATTRIB* firstSaved = first;
   while (firstSaved && !firstSaved->savable()) firstSaved = firstSaved->next_;
   fields.pointer(firstSaved);
+}
+
+void ATTRIB::debug_ent(std::FILE* file) const {
+  ENTITY::debug_ent(file);
+  debug_pointer("Owner", owner_, file);
+  debug_pointer("Next attribute", next_, file);
 }
 
 void ATTRIB::visit_fields(EntityFields& fields) {

@@ -34,6 +34,7 @@ class ATTRIB : public ENTITY {
   void lose() override;
   void visit_fields(EntityFields& fields) override;
   bool is_consistent() const override;
+  void debug_ent(std::FILE* file) const override;
 
  private:
   friend class ENTITY;

@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "host/pcurves/face_track.h"
+#include "host/topology/queries.h"
 #include "host/topology/traversal.h"
 
 namespace {
@@ -73,6 +74,9 @@ class FaceChecker {
     Expect(coedge->end() == coedge->next()->start(), "neighbours share no vertex");
     Expect(edge->is_consistent() && coedge->start()->is_consistent(), "an edge or vertex is inconsistent");
     Expect(!edge->is_point(), "a pole or a sliver has a coedge");
+    const double period = edge->geometry() ? edge->geometry()->equation().param_period() : 0;
+    const bool closes = period > 0 && edge->curve_range().length() >= period * (1 - 1e-12);
+    Expect(!closes || edge->start() == edge->end(), "a closed edge has two vertices");
     Expect(edge->curve_range().finite() && coedge->geometry(), "a coedge has no range or no pcurve");
     Expect(partner || !terms_.solid, "an edge of a solid has one use");
     if (!partner) return;
@@ -145,8 +149,10 @@ double Integrate(const Function& function, double from, double to, int panels) {
   return sum * half / 9;
 }
 
-/// By Green's theorem: the area of the strip from the face's low side to its boundary, summed along the boundary.
-double FaceArea(const FACE* face) {
+/// By Green's theorem: the integral of `density` over the strip from the face's low side to its boundary, summed along
+/// the boundary. `density` (a surface and a point of it with first derivatives) is taken per unit of u and v.
+template <class Density>
+double FaceIntegral(const FACE* face, const Density& density) {
   const FaceChart chart(*face);
   std::vector<LoopTrack> loops = track_loops(chart, *face);
   const NOXpar_box box = arrange_loops(chart, loops);
@@ -157,12 +163,11 @@ double FaceArea(const FACE* face) {
 
   const int stripPanels = chart.shape()->type() == surface_type::kSpline ? 37 : 3;
   const auto strip = [&](NOXpar_pos uv) {
-    const auto density = [&](double x) {
+    const auto along = [&](double x) {
       uv[across] = x;
-      const surface_point at = chart.shape()->eval(uv, 1);
-      return cross(at.du, at.dv).len();
+      return density(chart.shape()->eval(uv, 1));
     };
-    return Integrate(density, box[across].start_pt(), double{uv[across]}, stripPanels);
+    return Integrate(along, box[across].start_pt(), double{uv[across]}, stripPanels);
   };
 
   double area = 0;
@@ -195,8 +200,25 @@ std::string ContractViolations(BODY* body, const ContractTerms& terms) {
   return report.str();
 }
 
+double FaceArea(const FACE* face) {
+  return FaceIntegral(face, [](const surface_point& at) { return cross(at.du, at.dv).len(); });
+}
+
 double SurfaceArea(BODY* body) {
   double area = 0;
   ForEachFace(body, [&](const FACE* face) { area += FaceArea(face); });
   return area;
+}
+
+double EnclosedVolume(BODY* body) {
+  // By the divergence theorem, a third of the flux out through the faces of the position vector, taken from a point
+  // nearby so that far from the origin it does not drown in rounding.
+  const NOXposition centre = get_body_box(body).mid();
+  double volume = 0;
+  ForEachFace(body, [&](const FACE* face) {
+    const double flux =
+        FaceIntegral(face, [&](const surface_point& at) { return dot(at.point - centre, cross(at.du, at.dv)); });
+    volume += sign_of(face->sense()) * flux / 3;
+  });
+  return volume;
 }

@@ -18,3 +18,7 @@ std::string ContractViolations(BODY* body, const ContractTerms& terms = {});
 
 /// The area of all the body's faces, split or not, to about five digits.
 double SurfaceArea(BODY* body);
+double FaceArea(const FACE* face);
+
+/// The volume that a solid's faces enclose, counted negative where their normals point into the material.
+double EnclosedVolume(BODY* body);

@@ -2,6 +2,7 @@
 
 #include "host/entity/annotation.h"
 #include "host/entity/copy.h"
+#include "host/entity/debug.h"
 #include "host/entity/entity_fields.h"
 #include "host/services/options.h"
 #include "host/topology/editing.h"
@@ -23,6 +24,7 @@ class TEST_LABEL : public ATTRIB {
 
   bool savable() const override { return number >= 0; }
   void trans_owner(const NOXtransf&) override { lose(); }
+  void replace_owner_geometry(ENTITY* geometry) override { heardGeometry = geometry; }
 
   void visit_fields(EntityFields& fields) override {
     ATTRIB::visit_fields(fields);
@@ -32,6 +34,7 @@ class TEST_LABEL : public ATTRIB {
 
   int number;
   VERTEX* subject;
+  const ENTITY* heardGeometry = nullptr;  ///< Not saved.
 };
 TOLM_DECLARE_ENTITY(TEST_LABEL);
 TOLM_DEFINE_ENTITY(TEST_LABEL, ATTRIB, "test_label");
@@ -60,8 +63,8 @@ std::vector<ENTITY*> PiecesOf(ENTITY* entity) {
 
 TEST(Entity, IdentityGoesByLevel) {
   const ENTITY* const label = new TEST_LABEL;
-  const std::pair<int, int> kTypeAtLevel[] = {
-      {0, TEST_LABEL_TYPE}, {1, ATTRIB_TYPE}, {2, TEST_LABEL_TYPE}, {3, -1}, {-1, ATTRIB_TYPE}, {-3, -1}};
+  const std::pair<int, int> kTypeAtLevel[] = {{0, TEST_LABEL_TYPE}, {1, ATTRIB_TYPE}, {2, TEST_LABEL_TYPE}, {3, -1},
+                                              {-1, ATTRIB_TYPE},    {-3, -1}};
   for (const auto& [level, type] : kTypeAtLevel) EXPECT_EQ(label->identity(level), type) << level;
   EXPECT_TRUE(is_ATTRIB(label));
   EXPECT_FALSE(is_ATTRIB_SYS(label) || is_TEST_LABEL(nullptr));
@@ -96,6 +99,44 @@ TEST(Entity, AMethodIsInheritedUnlessOverriddenAndChecksItsArguments) {
   EXPECT_FALSE((new VERTEX)->call_method(kMethod, Arguments()));
 }
 
+TEST(Entity, DebugListsNumberEntitiesInTheOrderOfTheirEntry) {
+  const ENTITY* const first = new VERTEX;
+  const ENTITY* const second = new VERTEX;
+  EXPECT_EQ(debug_lookup("test", first, false), -1);
+  EXPECT_EQ(debug_lookup("test", first, true), 0);
+  EXPECT_EQ(debug_lookup("test", second, false), -1);
+  EXPECT_EQ(debug_lookup("test", second, true), 1);
+  EXPECT_EQ(debug_lookup("test", first, true), 0);
+  EXPECT_EQ(debug_lookup("another test", first, false), -1);
+}
+
+TEST(Entity, DebugLinesShowTheFieldsOfEachClass) {
+  auto* const subject = new VERTEX({7, 0, 0});
+  const auto* const label = new TEST_LABEL(new VERTEX, 3, subject);
+  char* text = nullptr;
+  std::size_t size = 0;
+  std::FILE* const file = open_memstream(&text, &size);
+  label->debug_ent(file);
+  subject->debug_ent(nullptr);
+  std::fclose(file);
+  const std::string lines(text, size);
+  std::free(text);
+  EXPECT_THAT(lines, testing::HasSubstr("test_label " + std::to_string(label->id())));
+  EXPECT_THAT(lines, testing::HasSubstr("vertex " + std::to_string(label->owner()->id())));
+}
+
+TEST(Entity, AMadeCopyHasEveryFieldAndIsNoPartOfTheModel) {
+  auto* const subject = new VERTEX;
+  const auto* const label = new TEST_LABEL(new VERTEX, 3, subject);
+  const std::size_t entitiesBefore = LiveEntities();
+  const std::unique_ptr<ENTITY> copy = label->make_copy();
+  const auto& copied = static_cast<const TEST_LABEL&>(*copy);
+  EXPECT_EQ(copied.number, 3);
+  EXPECT_EQ(copied.subject, subject);
+  EXPECT_EQ(copied.owner(), label->owner());
+  EXPECT_EQ(LiveEntities(), entitiesBefore);
+}
+
 TEST(Attributes, FollowTheirSplitAction) {
   ENTITY* const owner = new VERTEX;
   for (const SplitAction action : {SplitAction::kLose, SplitAction::kCopy, SplitAction::kKeep}) {
@@ -118,7 +159,22 @@ TEST(Attributes, HearOfATransform) {
   EXPECT_EQ(face->attrib(), nullptr);
 }
 
+TEST(Attributes, HearOfNewGeometry) {
+  BODY* const body = LoadBody("box");
+  FACE* const face = body->lump()->shell()->face();
+  EDGE* const edge = face->loop()->start()->edge();
+  auto* const faceLabel = new TEST_LABEL(face);
+  auto* const edgeLabel = new TEST_LABEL(edge);
+  auto* const surface = new SURFACE(face->geometry()->equation().transformed(translate_transf({0, 0, 1})));
+  auto* const curve = new CURVE(edge->geometry()->equation().transformed(translate_transf({0, 0, 1})));
+  face->set_geometry(surface);
+  edge->set_geometry(curve);
+  EXPECT_EQ(faceLabel->heardGeometry, surface);
+  EXPECT_EQ(edgeLabel->heardGeometry, curve);
+}
+
 TEST(Attributes, AreSavedByVersionAndOnlyWhenSavable) {
+  EXPECT_GE(get_save_version_number(), 1700);
   ENTITY* const owner = new VERTEX;
   for (const int number : {-1, 1, -2, 2}) new TEST_LABEL(owner, number, new VERTEX({7, 0, 0}));
   const ENTITY* const current = Restored(SavedText({owner}))[0];

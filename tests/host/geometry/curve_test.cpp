@@ -36,7 +36,8 @@ INSTANTIATE_TEST_SUITE_P(
                     NamedCurve{"FlatEllipse", std::make_shared<ellipse>(kRoot, kAxis, kAcross, 0.2)},
                     NamedCurve{"Helix", std::make_shared<helix>(kRoot, kAxis, kAcross, 2, NOXinterval(0, 20))},
                     NamedCurve{"Cubic", Coil(3)}, NamedCurve{"Degree11", Coil(11)},
-                    NamedCurve{"ClosedSpline", std::make_shared<spline_curve>(CircleBasis(), CirclePoints())}),
+                    NamedCurve{"ClosedSpline", std::make_shared<spline_curve>(CircleBasis(), CirclePoints())},
+                    NamedCurve{"Degenerate", std::make_shared<degenerate_curve>(kRoot)}),
     [](const auto& row) { return row.param.name; });
 
 TEST_P(EveryCurve, HasTheDerivativesOfItsDifferences) {

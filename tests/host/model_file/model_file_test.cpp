@@ -32,6 +32,10 @@ std::string ErrorOf(std::string_view text) {
 }
 
 void ExpectEdgesOnTheirFaces(const ModelBody& entry) {
+  for (const FACE* face : members_of<FACE>(entry.body, get_faces)) {
+    ASSERT_EQ(face->sides(), Sidedness::kSingleSided);
+    ASSERT_EQ(face->cont(), SheetContainment::kBothOutside);
+  }
   for (const COEDGE* coedge : members_of<COEDGE>(entry.body, get_coedges)) {
     const NOXposition middle = coedge->edge()->mid_pos();
     ASSERT_TRUE(same_point(surface_point_perp(coedge->face()->geometry()->equation(), middle), middle));

@@ -1,8 +1,11 @@
 #include <gmock/gmock.h>
 
 #include "host/operations/split_edge.h"
+#include "host/operations/split_face.h"
 #include "host/pcurves/add_pcurves.h"
 #include "host/pcurves/loop_queries.h"
+#include "host/services/api_frame.h"
+#include "host/services/options.h"
 #include "host/topology/queries.h"
 #include "tests/support/awkward_models.h"
 #include "tests/support/gallery.h"
@@ -33,6 +36,21 @@ double WorstMiss(const COEDGE* coedge) {
   return worst;
 }
 
+/// The largest error of the derivative against central differences, relative to the derivative's size.
+double WorstSlopeError(const pcurve& track) {
+  constexpr int kSamples = 50;
+  const NOXinterval range = track.param_range();
+  const double step = 1e-6 * range.length();
+  double worst = 0;
+  for (int i = 1; i < kSamples; ++i) {
+    const double t = range.interpolate(1.0 * i / kSamples);
+    const NOXpar_vec derivative = track.eval_deriv(t);
+    const NOXpar_vec difference = (0.5 / step) * (track.eval_position(t + step) - track.eval_position(t - step));
+    worst = std::max(worst, (difference - derivative).len() / std::max(derivative.len(), 1e-3));
+  }
+  return worst;
+}
+
 TEST(Pcurves, AreExactRightUpToPoles) {
   for (const AwkwardModel& model : kAwkwardModels) {
     SCOPED_TRACE(model.name);
@@ -42,6 +60,28 @@ TEST(Pcurves, AreExactRightUpToPoles) {
       ASSERT_EQ(coedge->geometry() == nullptr, coedge->edge()->is_point());
       if (coedge->geometry()) {
         EXPECT_LT(WorstMiss(coedge), 1e-9);
+      }
+    }
+  }
+}
+
+TEST(Pcurves, AreExactOnEveryPartOnceItIsCut) {
+  const PushedOption annotations("annotations", 1);
+  for (const std::string& name : GalleryParts()) {
+    SCOPED_TRACE(name);
+    for (const ModelBody& part : LoadModel(name).bodies) {
+      for (FACE* face : members_of<FACE>(part.body, get_faces)) {
+        for (const par_axis axis : kParAxes) {
+          if (face->geometry()->equation().param_period(axis) == 0) continue;
+          ASSERT_TRUE(InApiFrame([&] { sg_split_analytic_face_at_p(axis, 0.3, face); }).ok());
+        }
+      }
+      sg_add_pcurves_to_entity(part.body);
+      for (const COEDGE* coedge : members_of<COEDGE>(part.body, get_coedges)) {
+        if (coedge->geometry()) {
+          ASSERT_LT(WorstMiss(coedge), 1e-9);
+          ASSERT_LT(WorstSlopeError(coedge->geometry()->equation()), 1e-6);
+        }
       }
     }
   }
@@ -92,7 +132,8 @@ TEST(LoopQueries, BoxesAreTight) {
     EXPECT_NEAR(box.u_range().length(), uLength, 1e-9);
     EXPECT_NEAR(box.v_range().length(), vLength, 1e-9);
   };
-  const FACE* const flatted = FirstFaceOn(ParseModel(kAwkwardModels[2].text).bodies.front().body, surface_type::kSphere);
+  const FACE* const flatted =
+      FirstFaceOn(ParseModel(kAwkwardModels[2].text).bodies.front().body, surface_type::kSphere);
   expectBox(sg_get_loop_par_box(flatted->loop()), 2 * std::asin(0.6), 2 * std::asin(0.6));
   expectBox(sg_get_face_par_box(flatted), kHalfTurn, 2 * kHalfTurn);
   expectBox(sg_get_face_par_box(FirstFaceOn(LoadBody("elbow"), surface_type::kTorus)), 2 * kHalfTurn, kHalfTurn / 2);
