@@ -125,10 +125,26 @@ void CountAtNodesOneByOne(PreparedView& prepared) {
   }
 }
 
-std::vector<std::pair<NOXMABMathPoint, int>> NodeCounts() {
-  std::vector<std::pair<NOXMABMathPoint, int>> counts;
-  for (const NOXcNode& node : TheModel().Nodes()) counts.emplace_back(node.point, node.hidingCount);
+using NodeCount = std::pair<NOXMABMathPoint, int>;
+
+/// Where bodies touch, a node on the outline of another body's face is merged with the node there, and which of the
+/// two remains depends on the order of the tests.
+std::vector<NodeCount> NodeCounts() {
+  std::vector<NodeCount> counts;
+  for (const NOXcNode& node : TheModel().Nodes()) {
+    if (node.firstLink) counts.emplace_back(node.point, node.hidingCount);
+  }
   return counts;
+}
+
+void ExpectSameCounts(const std::vector<NodeCount>& found, const std::vector<NodeCount>& expected) {
+  ASSERT_EQ(found.size(), expected.size());
+  for (const auto& [point, count] : expected) {
+    const auto same = std::find_if(found.begin(), found.end(), [&](const NodeCount& other) {
+      return other.first.DistanceTo(point) < 10 * kTestSettings.tolerance && other.second == count;
+    });
+    EXPECT_NE(same, found.end()) << "node at " << point.x << ' ' << point.y << ' ' << point.z << ", count " << count;
+  }
 }
 
 struct SeededCase {
@@ -147,10 +163,12 @@ std::vector<SeededCase> SeededCases() {
 }
 
 std::vector<KnownScene> Polyhedra(RandomScenes& random) {
-  return {random.Crystal(), random.CrystalSheet(), random.Bricks()};
+  return {random.Crystal(), random.CrystalSheet(), random.Bricks(), random.ConvexPolyhedra()};
 }
 
 TEST(Accelerators, CrossingsAreThoseOfAllPairs) {
+  std::size_t jumps = 0;
+  std::size_t contacts = 0;
   for (const auto& [seed, kind] : SeededCases()) {
     RandomScenes random(seed);
     for (const KnownScene& scene : Polyhedra(random)) {
@@ -161,12 +179,16 @@ TEST(Accelerators, CrossingsAreThoseOfAllPairs) {
       CountAtNodes(prepared);
       TheModel().MarkContourNodes();
       FileContourPieces(prepared.Grid());
-      const std::vector<ContactKey> contacts = KeysOf(FindCrossings(prepared.Grid()));
+      const std::vector<ContactKey> found = KeysOf(FindCrossings(prepared.Grid()));
       const Crossings allPairs = SearchAllPairs();
       EXPECT_EQ(RecordedJumps(), allPairs.jumps);
-      EXPECT_EQ(contacts, allPairs.contacts);
+      EXPECT_EQ(found, allPairs.contacts);
+      jumps += allPairs.jumps.size();
+      contacts += found.size();
     }
   }
+  EXPECT_GT(jumps, 500U);
+  EXPECT_GT(contacts, 10U);
 }
 
 TEST(Accelerators, NodeCountsAreThoseOfEachRegionAgainstEachNode) {
@@ -177,7 +199,7 @@ TEST(Accelerators, NodeCountsAreThoseOfEachRegionAgainstEachNode) {
       const NOXMABHLRCamera camera = random.Camera(kind);
       WalkedScene walked;
       AddShapes(walked, scene);
-      std::vector<std::pair<NOXMABMathPoint, int>> withGrid;
+      std::vector<NodeCount> withGrid;
       {
         PreparedView prepared(walked, camera);
         CountAtNodes(prepared);
@@ -185,12 +207,7 @@ TEST(Accelerators, NodeCountsAreThoseOfEachRegionAgainstEachNode) {
       }
       PreparedView prepared(walked, camera);
       CountAtNodesOneByOne(prepared);
-      const auto oneByOne = NodeCounts();
-      ASSERT_EQ(withGrid.size(), oneByOne.size());
-      for (std::size_t i = 0; i < withGrid.size(); ++i) {
-        EXPECT_EQ(withGrid[i].first.DistanceTo(oneByOne[i].first), 0);
-        EXPECT_EQ(withGrid[i].second, oneByOne[i].second) << "node " << i;
-      }
+      ExpectSameCounts(NodeCounts(), withGrid);
     }
   }
 }

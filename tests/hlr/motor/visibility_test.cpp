@@ -362,6 +362,21 @@ TEST(Visibility, PlaneMayHaveItsOriginBehindTheEye) {
   EXPECT_EQ(CountUniformEdges(plate.view), (std::map<Visibility, int>{{Visibility::kVisible, 4}}));
 }
 
+/// An eye just above the top of a cube sees the top's edges far out in the view, and the top hides all the rest.
+/// Nearer still, the top is seen edge-on, and the images of its edges lie some 1e10 out; every edge still gets its
+/// parts.
+TEST(Visibility, EyeJustAboveAFace) {
+  for (const double height : {1e-3, 1e-9}) {
+    SCOPED_TRACE(height);
+    const Drawing cube({kCube}, {{5, 5, 10 + height}, {5, 5, -20}, ProjectionKind::kPerspective});
+    EXPECT_EQ(cube.view.parts.size(), 12U);
+    if (height > kTestSettings.tolerance) {
+      EXPECT_EQ(CountUniformEdges(cube.view),
+                (std::map<Visibility, int>{{Visibility::kVisible, 4}, {Visibility::kHidden, 8}}));
+    }
+  }
+}
+
 /// A point of an edge at or behind the eye's plane has no image, and the run raises the internal error. The next run
 /// starts afresh.
 TEST(Visibility, ErrorInMidRunLeavesNothingBehind) {
