@@ -147,4 +147,72 @@ TEST(Classifiers, PointOnSphereIsHiddenOnlyFromBehind) {
   EXPECT_GT(tested, 0);
 }
 
+/// Where the line p + t d meets the cone's nappe: radius k z + r0 at height z along the axis, in the cone's frame.
+struct ConeMeetings {
+  std::vector<double> onNappe;  ///< Parameters t, for meetings where the radius is not negative.
+  bool isInside;
+  double clearance;  ///< From the surface, along the normal of the cone's side; roughly.
+  bool grazes;
+};
+
+ConeMeetings MeetCone(double k, double r0, const NOXMABMathVector& p, const NOXMABMathVector& d) {
+  const double a = d.x * d.x + d.y * d.y - k * k * d.z * d.z;
+  const double b = 2 * (p.x * d.x + p.y * d.y - k * d.z * (k * p.z + r0));
+  const double c = p.x * p.x + p.y * p.y - Square(k * p.z + r0);
+  const double discriminant = b * b - 4 * a * c;
+  const double radius = k * p.z + r0;
+  ConeMeetings meetings{{},
+                        radius > 0 && std::hypot(p.x, p.y) < radius,
+                        std::abs(std::hypot(p.x, p.y) - radius) / std::sqrt(1 + k * k),
+                        std::abs(a) < 1e-3 || std::abs(discriminant) < 1e-3 * std::max(1.0, b * b)};
+  if (discriminant < 0) return meetings;
+  for (const double sign : {-1.0, 1.0}) {
+    const double t = (-b + sign * std::sqrt(discriminant)) / (2 * a);
+    if (k * (p.z + t * d.z) + r0 >= 0) meetings.onNappe.push_back(t);
+  }
+  return meetings;
+}
+
+/// A point that a region of the cone covers in the view has a line of sight that meets the nappe. The cone hides it
+/// where the meeting lies ahead; from inside, the region hides it when it faces the eye.
+TEST(Classifiers, ConeAgreesWithItsClosedForm) {
+  std::mt19937 engine(7);
+  const auto number = [&](double low, double high) { return low + (high - low) * (engine() / 4294967296.0); };
+  const auto direction = [&] {
+    const double z = number(-1, 1);
+    const double azimuth = number(0, 2 * kPi);
+    return NOXMABMathVector(std::sqrt(1 - z * z) * std::cos(azimuth), std::sqrt(1 - z * z) * std::sin(azimuth), z);
+  };
+  int compared[2] = {};
+  for (int i = 0; i < 4000; ++i) {
+    const NOXMABMathPoint origin(number(-5, 5), number(-5, 5), number(-5, 5));
+    const NOXMABMathVector axis = direction();
+    const double halfAngle = number(0.1, 1.3);
+    const double radius = number(0, 8);
+    const NOXMABHLRConeSpec cone(origin, axis, radius, 0, halfAngle, 0);
+    const NOXMABMathPoint point = origin + NOXMABMathVector(number(-15, 15), number(-15, 15), number(-15, 15));
+    const NOXMABMathVector toEye = direction();
+
+    // The cone's frame: z along the axis.
+    const NOXMABMathVector across = UnitVector(Cross(axis, std::abs(axis.x) < 0.9 ? NOXMABMathI : NOXMABMathJ));
+    const NOXMABMathVector third = Cross(axis, across);
+    const auto inFrame = [&](const NOXMABMathVector& v) {
+      return NOXMABMathVector(Dot(v, across), Dot(v, third), Dot(v, axis));
+    };
+    const ConeMeetings meetings = MeetCone(std::tan(halfAngle), radius, inFrame(point - origin), inFrame(toEye));
+    if (meetings.onNappe.empty() || meetings.clearance < 0.1 || meetings.grazes) continue;
+
+    for (const int contourSign : {1, -1}) {
+      const bool ahead = std::any_of(meetings.onNappe.begin(), meetings.onNappe.end(), [](double t) { return t > 0; });
+      const bool expected = meetings.isInside ? contourSign > 0 : ahead;
+      const SideOfSurface found = ClassifyAgainstCone(cone, point, toEye, Tol(), contourSign);
+      EXPECT_EQ(found == SideOfSurface::kBehind, expected)
+          << "case " << i << (meetings.isInside ? ", inside" : ", outside") << ", sign " << contourSign;
+      ++compared[meetings.isInside ? 1 : 0];
+    }
+  }
+  EXPECT_GT(compared[0], 1000);
+  EXPECT_GT(compared[1], 200);
+}
+
 }  // namespace
