@@ -154,7 +154,7 @@ TEST(Visibility, LineBehindChangesWhereTheRaysSay) {
   const KnownShape disc = Plate({Circle(10, 10, 8)});
   const KnownShape holed = Plate({Rectangle(20, 20), Circle(10, 10, -6)});
   // Through the hole, the speck's box lies outside the plate; that must not stop the plate from hiding.
-  const KnownShape speck = Plate({Rectangle(1, 1)}).Placed(translate_transf({9.5, 9.5, -4}));
+  const KnownShape speck = Plate({Rectangle(1, 1)}).Placed(translate_transf({9.5, 9.5, -9}));
   const struct {
     const char* name;
     KnownScene hiders;
