@@ -95,3 +95,8 @@ std::optional<SideOfSurface> ClassifyAnalytically(const NOXcSface& region, const
   }
   return std::nullopt;
 }
+
+SideOfSurface ClassifyAgainstCone(const NOXMABHLRConeSpec& cone, const NOXMABMathPoint& point,
+                                  const NOXMABMathVector& toEye, double tolerance, int contourSign) {
+  return ClassifyCone(cone, {point, toEye, tolerance, contourSign, false});
+}

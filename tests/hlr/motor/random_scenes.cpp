@@ -131,3 +131,39 @@ KnownScene RandomScenes::Stack() {
   if (z > bottom + 1) scene.push_back(Turned(Chance(0.3) ? pin : bolt));
   return scene;
 }
+
+KnownShape RandomScenes::ConvexShape() {
+  const int kind = Whole(0, 2);
+  if (kind == 0) {
+    // The corners of a regular tetrahedron, each moved a little.
+    std::vector<NOXposition> corners;
+    for (const NOXvector& corner :
+         {NOXvector(1, 1, 1), NOXvector(1, -1, -1), NOXvector(-1, 1, -1), NOXvector(-1, -1, 1)}) {
+      corners.emplace_back(Number(10, 16) * corner + NOXvector(Number(-2, 2), Number(-2, 2), Number(-2, 2)));
+    }
+    std::vector<std::vector<int>> faces = {{0, 1, 2}, {0, 1, 3}, {0, 2, 3}, {1, 2, 3}};
+    for (std::vector<int>& face : faces) {
+      const int opposite = 6 - face[0] - face[1] - face[2];
+      const NOXvector normal = cross(corners[face[1]] - corners[face[0]], corners[face[2]] - corners[face[0]]);
+      if (dot(normal, corners[opposite] - corners[face[0]]) > 0) std::swap(face[1], face[2]);
+    }
+    return Polyhedron(corners, faces);
+  }
+  if (kind == 1) {
+    const double x = Number(8, 18), y = Number(8, 18), z = Number(8, 18);
+    return Polyhedron({{x, 0, 0}, {-x, 0, 0}, {0, y, 0}, {0, -y, 0}, {0, 0, z}, {0, 0, -z}},
+                      {{0, 2, 4}, {2, 1, 4}, {1, 3, 4}, {3, 0, 4}, {2, 0, 5}, {1, 2, 5}, {3, 1, 5}, {0, 3, 5}});
+  }
+  const double width = Number(6, 25), depth = Number(6, 25), height = Number(6, 25);
+  return Prism({Rectangle(width, depth)}, height).Placed(translate_transf({-width / 2, -depth / 2, -height / 2}));
+}
+
+KnownScene RandomScenes::ConvexPolyhedra() {
+  KnownScene scene;
+  const NOXvector row = Number(42, 50) * Direction();
+  for (int i = 0, count = Whole(1, 3); i < count; ++i) {
+    scene.push_back(ConvexShape().Placed(rotate_transf(Number(0, kPi), Direction()) *
+                                         translate_transf((i - (count - 1) / 2.0) * row)));
+  }
+  return scene;
+}

@@ -26,6 +26,8 @@ class RandomScenes {
   KnownScene Bricks();
   /// Discs, cones and balls on one axis, each resting on the last or fitting into its bore.
   KnownScene Stack();
+  /// Tetrahedra, octahedra and boxes, turned every way, in a row with gaps between them.
+  KnownScene ConvexPolyhedra();
 
   NOXMABHLRCamera Camera(ProjectionKind kind);
 
@@ -39,6 +41,7 @@ class RandomScenes {
   KnownShape CrystalShape(bool solid);
   KnownShape PrismShape();
   KnownShape TurnedShape(bool solid);
+  KnownShape ConvexShape();
 
   std::mt19937 engine_;
 };

@@ -1,0 +1,218 @@
+// The two ways of telling how many layers of a region lie between a point and the eye: in closed form for planes and
+// quadrics, and on a grid of samples of the surface for any face.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+
+#include "hlr/motor/classify/analytic_side.h"
+#include "hlr/motor/classify/sampled_layers.h"
+#include "hlr/motor/model/model.h"
+#include "hlr/motor/view/view.h"
+#include "hlr/motor/visibility/node_counts.h"
+#include "tests/hlr/motor/prepared_view.h"
+
+namespace {
+
+struct Layers {
+  int analytic = 0;  ///< Where there is no closed form, the samples answer.
+  int sampled = 0;
+};
+
+class LayerCounter {
+ public:
+  LayerCounter() {
+    TheModel().ForEachRegion([this](NOXcSface& region) {
+      if (region.CanHide()) regions_.push_back({&region, SampleGrid(region)});
+    });
+  }
+
+  /// Nothing for a point that lies on an outline in the view, or on a surface.
+  std::optional<Layers> Count(const NOXMABMathPoint& point) {
+    ViewRecord record{.point = point, .inView = TheView().Project(point)};
+    Layers layers;
+    for (auto& [region, samples] : regions_) {
+      if (!IsInSfaceBox(record.inView, *region)) continue;
+      const ViewPosition position = region->PointPosition(record, Tol());
+      if (position.undecided || position.boundary) return std::nullopt;
+      if (position.layers == 0) continue;
+
+      const SampledLayers sampled = Classify(samples, record, position.layers, Tol());
+      if (record.undetermined) return std::nullopt;
+      layers.sampled += sampled.inFront;
+      const auto side = ClassifyAnalytically(*region, record, Tol());
+      if (side == SideOfSurface::kUndetermined) return std::nullopt;
+      layers.analytic += side ? int{side == SideOfSurface::kBehind} : sampled.inFront;
+    }
+    return layers;
+  }
+
+ private:
+  struct Region {
+    NOXcSface* region;
+    SampleGrid samples;
+  };
+
+  std::vector<Region> regions_;
+};
+
+/// The faces that the ray from the point to the eye meets, or nothing when it passes close to a face or grazes one.
+std::optional<int> FacesTowardsEye(const KnownShape& shape, const NOXMABMathPoint& point,
+                                   const NOXMABMathVector& toEye) {
+  const auto hits = shape.Hits({point.x, point.y, point.z}, {toEye.x, toEye.y, toEye.z});
+  if (std::any_of(hits.begin(), hits.end(),
+                  [](const KnownShape::Hit& hit) { return std::abs(hit.distance) < 0.5 || hit.cosine < 0.05; })) {
+    return std::nullopt;
+  }
+  return static_cast<int>(
+      std::count_if(hits.begin(), hits.end(), [](const KnownShape::Hit& hit) { return hit.distance > 0; }));
+}
+
+TEST(Classifiers, AgreeWithRaysOnTurnedParts) {
+  int compared = 0;
+  int hidden = 0;
+  for (unsigned seed = 1; seed <= 8; ++seed) {
+    RandomScenes random(seed);
+    for (const bool solid : {true, false}) {
+      const KnownShape shape = (solid ? random.TurnedPart() : random.TurnedSheet()).front();
+      const NOXMABHLRCamera camera = random.Camera(seed % 2 ? ProjectionKind::kParallel : ProjectionKind::kPerspective);
+      SCOPED_TRACE(testing::Message() << "seed " << seed << (solid ? ", solid" : ", sheet"));
+      WalkedScene walked;
+      AddShapes(walked, {shape});
+      const PreparedView prepared(walked, camera);
+      LayerCounter counter;
+
+      std::mt19937 engine(seed);
+      const auto coordinate = [&] { return -45 + 90 * (engine() / 4294967296.0); };
+      for (int i = 0; i < 300; ++i) {
+        const NOXMABMathPoint point(coordinate(), coordinate(), coordinate());
+        const NOXMABMathVector toEye =
+            UnitVector(camera.eye - (camera.kind == ProjectionKind::kPerspective ? point : camera.target));
+        const std::optional<int> faces = FacesTowardsEye(shape, point, toEye);
+        // Inside a solid, the ray first leaves it; from outside, it leaves through a face for each face it enters.
+        if (!faces || (solid && *faces % 2 != 0)) continue;
+        const std::optional<Layers> layers = counter.Count(point);
+        if (!layers) continue;
+        const int expected = solid ? *faces / 2 : *faces;
+        EXPECT_EQ(layers->analytic, expected) << "at " << point.x << ' ' << point.y << ' ' << point.z;
+        EXPECT_EQ(layers->sampled, expected) << "at " << point.x << ' ' << point.y << ' ' << point.z;
+        ++compared;
+        hidden += expected > 0 ? 1 : 0;
+      }
+    }
+  }
+  EXPECT_GT(compared, 1000);
+  EXPECT_GT(hidden, compared / 5);
+}
+
+/// A point within the tolerance of a sphere lies on it, whether a little inside or outside: the sphere hides it only
+/// where its line of sight runs into the sphere.
+TEST(Classifiers, PointOnSphereIsHiddenOnlyFromBehind) {
+  const KnownShape dome = Turned({{0, -10}, {10, -10}, {10, 0, 1}, {0, 10}});
+  const NOXMABHLRCamera camera{{60, -80, 50}, {0, 0, 0}, ProjectionKind::kParallel};
+  WalkedScene walked;
+  AddShapes(walked, {dome});
+  const PreparedView prepared(walked, camera);
+  const NOXMABMathVector toEye = UnitVector(camera.eye - camera.target);
+  int tested = 0;
+  TheModel().ForEachRegion([&](NOXcSface& region) {
+    const auto* sphere = region.face->Surface().GetSpecAs<NOXMABHLRSphereSpec>();
+    if (!sphere || region.facing <= 0) return;
+    const struct {
+      const char* name;
+      double side;    ///< Along the line of sight, towards the eye.
+      double height;  ///< Above the sphere, in tolerances.
+      std::optional<SideOfSurface> expected;
+    } kCases[] = {{"near side, a little outside", 1, 0.5, std::nullopt},
+                  {"near side, a little inside", 1, -0.5, std::nullopt},
+                  {"far side, a little outside", -1, 0.5, SideOfSurface::kBehind},
+                  {"far side, a little inside", -1, -0.5, SideOfSurface::kBehind},
+                  {"near side, outside", 1, 20, SideOfSurface::kInFront},
+                  {"far side, outside", -1, 20, SideOfSurface::kBehind}};
+    for (const auto& [name, side, height, expected] : kCases) {
+      SCOPED_TRACE(name);
+      const NOXMABMathPoint point = sphere->GetCentre() + (side * (sphere->GetRadius() + height * Tol())) * toEye;
+      const ViewRecord record{.point = point, .inView = TheView().Project(point)};
+      const auto found = ClassifyAnalytically(region, record, Tol());
+      ASSERT_TRUE(found.has_value());
+      if (expected) {
+        EXPECT_EQ(*found, *expected);
+      } else {
+        EXPECT_NE(*found, SideOfSurface::kBehind);
+      }
+      ++tested;
+    }
+  });
+  EXPECT_GT(tested, 0);
+}
+
+/// Where the line p + t d meets the cone's nappe: radius k z + r0 at height z along the axis, in the cone's frame.
+struct ConeMeetings {
+  std::vector<double> onNappe;  ///< Parameters t, for meetings where the radius is not negative.
+  bool isInside;
+  double clearance;  ///< From the surface, along the normal of the cone's side; roughly.
+  bool grazes;
+};
+
+ConeMeetings MeetCone(double k, double r0, const NOXMABMathVector& p, const NOXMABMathVector& d) {
+  const double a = d.x * d.x + d.y * d.y - k * k * d.z * d.z;
+  const double b = 2 * (p.x * d.x + p.y * d.y - k * d.z * (k * p.z + r0));
+  const double c = p.x * p.x + p.y * p.y - Square(k * p.z + r0);
+  const double discriminant = b * b - 4 * a * c;
+  const double radius = k * p.z + r0;
+  ConeMeetings meetings{{},
+                        radius > 0 && std::hypot(p.x, p.y) < radius,
+                        std::abs(std::hypot(p.x, p.y) - radius) / std::sqrt(1 + k * k),
+                        std::abs(a) < 1e-3 || std::abs(discriminant) < 1e-3 * std::max(1.0, b * b)};
+  if (discriminant < 0) return meetings;
+  for (const double sign : {-1.0, 1.0}) {
+    const double t = (-b + sign * std::sqrt(discriminant)) / (2 * a);
+    if (k * (p.z + t * d.z) + r0 >= 0) meetings.onNappe.push_back(t);
+  }
+  return meetings;
+}
+
+/// A point that a region of the cone covers in the view has a line of sight that meets the nappe. The cone hides it
+/// where the meeting lies ahead; from inside, the region hides it when it faces the eye.
+TEST(Classifiers, ConeAgreesWithItsClosedForm) {
+  std::mt19937 engine(7);
+  const auto number = [&](double low, double high) { return low + (high - low) * (engine() / 4294967296.0); };
+  const auto direction = [&] {
+    const double z = number(-1, 1);
+    const double azimuth = number(0, 2 * kPi);
+    return NOXMABMathVector(std::sqrt(1 - z * z) * std::cos(azimuth), std::sqrt(1 - z * z) * std::sin(azimuth), z);
+  };
+  int compared[2] = {};
+  for (int i = 0; i < 4000; ++i) {
+    const NOXMABMathPoint origin(number(-5, 5), number(-5, 5), number(-5, 5));
+    const NOXMABMathVector axis = direction();
+    const double halfAngle = number(0.1, 1.3);
+    const double radius = number(0, 8);
+    const NOXMABHLRConeSpec cone(origin, axis, radius, 0, halfAngle, 0);
+    const NOXMABMathPoint point = origin + NOXMABMathVector(number(-15, 15), number(-15, 15), number(-15, 15));
+    const NOXMABMathVector toEye = direction();
+
+    // The cone's frame: z along the axis.
+    const NOXMABMathVector across = UnitVector(Cross(axis, std::abs(axis.x) < 0.9 ? NOXMABMathI : NOXMABMathJ));
+    const NOXMABMathVector third = Cross(axis, across);
+    const auto inFrame = [&](const NOXMABMathVector& v) {
+      return NOXMABMathVector(Dot(v, across), Dot(v, third), Dot(v, axis));
+    };
+    const ConeMeetings meetings = MeetCone(std::tan(halfAngle), radius, inFrame(point - origin), inFrame(toEye));
+    if (meetings.onNappe.empty() || meetings.clearance < 0.1 || meetings.grazes) continue;
+
+    for (const int contourSign : {1, -1}) {
+      const bool ahead = std::any_of(meetings.onNappe.begin(), meetings.onNappe.end(), [](double t) { return t > 0; });
+      const bool expected = meetings.isInside ? contourSign > 0 : ahead;
+      const SideOfSurface found = ClassifyAgainstCone(cone, point, toEye, Tol(), contourSign);
+      EXPECT_EQ(found == SideOfSurface::kBehind, expected)
+          << "case " << i << (meetings.isInside ? ", inside" : ", outside") << ", sign " << contourSign;
+      ++compared[meetings.isInside ? 1 : 0];
+    }
+  }
+  EXPECT_GT(compared[0], 1000);
+  EXPECT_GT(compared[1], 200);
+}
+
+}  // namespace

@@ -1,0 +1,399 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <span>
+#include <string>
+
+#include "hlr/framework/geometry/curve.h"
+#include "hlr/framework/topology/edge.h"
+#include "hlr/motor/records/motor_state.h"
+#include "hlr/motor/records/vector_math.h"
+#include "host/math/transf.h"
+#include "system/core/internal_error.h"
+#include "tests/hlr/motor/drawn_view.h"
+
+namespace {
+
+using Visibility = PartVisibility;
+
+NOXMABHLRCamera Looking(const NOXMABMathVector& fromTarget, ProjectionKind kind = ProjectionKind::kParallel,
+                        const NOXMABMathPoint& target = {5, 5, 5}) {
+  return {target + fromTarget, target, kind};
+}
+
+/// A drawing with the scene whose edges it shows.
+struct Drawing {
+  Drawing(const KnownScene& scene, const NOXMABHLRCamera& camera) {
+    AddShapes(walked, scene);
+    view = Draw(walked, camera);
+  }
+
+  WalkedScene walked;
+  DrawnView view;
+};
+
+/// The visibility of each edge that is drawn in one visibility throughout.
+std::map<Visibility, int> CountUniformEdges(const DrawnView& view) {
+  std::map<const NOXMABHLREdge*, std::vector<Visibility>> byEdge;
+  for (const DrawnView::Part& part : view.parts) byEdge[part.edge].push_back(part.visibility);
+  std::map<Visibility, int> counts;
+  for (const auto& [edge, kinds] : byEdge) {
+    if (std::all_of(kinds.begin(), kinds.end(), [&](Visibility kind) { return kind == kinds.front(); })) {
+      ++counts[kinds.front()];
+    }
+  }
+  return counts;
+}
+
+double LengthOf(const DrawnView::Part& part) {
+  constexpr int kSteps = 16;
+  double length = 0;
+  for (int i = 0; i < kSteps; ++i) {
+    length += part.PointAt(i / double(kSteps)).DistanceTo(part.PointAt((i + 1.0) / kSteps));
+  }
+  return length;
+}
+
+double DrawnLength(const DrawnView& view) {
+  double length = 0;
+  for (const DrawnView::Part& part : view.parts) {
+    if (part.visibility <= Visibility::kHidden) length += LengthOf(part);
+  }
+  return length;
+}
+
+const KnownShape kCube = Prism({Rectangle(10, 10)}, 10);
+
+TEST(Visibility, ObliqueCubeShowsNineEdges) {
+  for (const ProjectionKind kind : {ProjectionKind::kParallel, ProjectionKind::kPerspective}) {
+    for (const NOXMABMathVector& direction : {NOXMABMathVector(30, 50, 70), NOXMABMathVector(-60, 25, -45)}) {
+      SCOPED_TRACE(testing::Message() << int(kind) << ' ' << direction.x);
+      const Drawing drawing({kCube}, Looking(direction, kind));
+      const DrawnView& view = drawing.view;
+      EXPECT_EQ(view.parts.size(), 12U);
+      const std::map<Visibility, int> expected{{Visibility::kVisible, 9}, {Visibility::kHidden, 3}};
+      EXPECT_EQ(CountUniformEdges(view), expected);
+      EXPECT_EQ(view.unclosedWalks, 0);
+    }
+  }
+}
+
+TEST(Visibility, FaceOnCubeHidesBackEdgesBehindItsSides) {
+  for (const NOXMABMathVector& direction : {NOXMABMathVector(0, 0, 80), NOXMABMathVector(0, -80, 0)}) {
+    const Drawing drawing({kCube}, Looking(direction));
+    const DrawnView& view = drawing.view;
+    const std::map<Visibility, int> expected{
+        {Visibility::kVisible, 4}, {Visibility::kSeenEndOn, 4}, {Visibility::kBehindEdgeOnFace, 4}};
+    EXPECT_EQ(CountUniformEdges(view), expected);
+  }
+}
+
+/// A line that runs behind hiders in the plane z = 0: the long edge y = 9 of a strip at z = -15.
+constexpr double kLineY = 9;
+constexpr double kLineZ = -15;
+constexpr double kLineStart = -20;
+constexpr double kLineEnd = 40;
+
+KnownShape Strip() {
+  return Plate({Rectangle(kLineEnd - kLineStart, 2)}).Placed(translate_transf({kLineStart, kLineY, kLineZ}));
+}
+
+NOXMABMathVector ToEye(const NOXMABHLRCamera& camera, const NOXMABMathPoint& point) {
+  return UnitVector(camera.eye - (camera.kind == ProjectionKind::kPerspective ? point : camera.target));
+}
+
+bool IsHiddenBy(const KnownScene& hiders, const NOXMABHLRCamera& camera, double x) {
+  const NOXMABMathPoint point(x, kLineY, kLineZ);
+  const NOXMABMathVector toEye = ToEye(camera, point);
+  return std::any_of(hiders.begin(), hiders.end(), [&](const KnownShape& shape) {
+    const auto hits = shape.Hits({point.x, point.y, point.z}, {toEye.x, toEye.y, toEye.z});
+    return std::any_of(hits.begin(), hits.end(), [](const KnownShape::Hit& hit) { return hit.distance > 0; });
+  });
+}
+
+/// Where along the line the rays to the eye start or stop meeting a hider.
+std::vector<double> ChangesOfVisibility(const KnownScene& hiders, const NOXMABHLRCamera& camera) {
+  constexpr double kStep = 0.01;
+  std::vector<double> changes;
+  for (double x = kLineStart; x + kStep <= kLineEnd; x += kStep) {
+    double low = x;
+    double high = x + kStep;
+    const bool atLow = IsHiddenBy(hiders, camera, low);
+    if (atLow == IsHiddenBy(hiders, camera, high)) continue;
+    while (high - low > 1e-12) {
+      const double middle = (low + high) / 2;
+      (IsHiddenBy(hiders, camera, middle) == atLow ? low : high) = middle;
+    }
+    changes.push_back(low);
+  }
+  return changes;
+}
+
+/// The same from the drawing: where the parts of the line meet with other visibilities.
+std::vector<double> DrawnChanges(const DrawnView& view) {
+  std::vector<std::pair<double, Visibility>> starts;
+  for (const DrawnView::Part& part : view.parts) {
+    const NOXMABMathPoint a = part.PointAt(0);
+    const NOXMABMathPoint b = part.PointAt(1);
+    if (std::abs(a.y - kLineY) > 1e-9 || std::abs(b.y - kLineY) > 1e-9 || std::abs(a.z - kLineZ) > 1e-9) continue;
+    starts.emplace_back(std::min(a.x, b.x), part.visibility);
+  }
+  std::sort(starts.begin(), starts.end());
+  std::vector<double> changes;
+  for (std::size_t i = 1; i < starts.size(); ++i) {
+    if (starts[i].second != starts[i - 1].second) changes.push_back(starts[i].first);
+  }
+  return changes;
+}
+
+TEST(Visibility, LineBehindChangesWhereTheRaysSay) {
+  const NOXMABHLRCamera oblique{{-40, 70, 150}, {10, 10, 0}, ProjectionKind::kParallel};
+  const NOXMABHLRCamera near{{30, -25, 60}, {10, 10, 0}, ProjectionKind::kPerspective};
+  const KnownShape plate = Plate({Rectangle(20, 20)});
+  const KnownShape disc = Plate({Circle(10, 10, 8)});
+  const KnownShape holed = Plate({Rectangle(20, 20), Circle(10, 10, -6)});
+  // Through the hole, the speck's box lies outside the plate; that must not stop the plate from hiding.
+  const KnownShape speck = Plate({Rectangle(1, 1)}).Placed(translate_transf({9.5, 9.5, -9}));
+  const struct {
+    const char* name;
+    KnownScene hiders;
+  } kCases[] = {{"plate", {plate}},
+                {"disc", {disc}},
+                {"plate with a hole", {holed}},
+                {"speck seen through a hole", {holed, speck}},
+                {"box", {Prism({Rectangle(20, 20)}, 6)}},
+                {"cylinder", {Prism({Circle(10, 10, 8)}, 6)}}};
+  for (const auto& [name, hiders] : kCases) {
+    for (const NOXMABHLRCamera& camera : {oblique, near}) {
+      SCOPED_TRACE(testing::Message() << name << (camera.kind == ProjectionKind::kParallel ? ", parallel" : ", near"));
+      KnownScene scene = hiders;
+      scene.push_back(Strip());
+      const std::vector<double> expected = ChangesOfVisibility(hiders, camera);
+      const std::vector<double> drawn = DrawnChanges(Drawing(scene, camera).view);
+      ASSERT_EQ(drawn.size(), expected.size()) << testing::PrintToString(drawn);
+      EXPECT_FALSE(expected.empty());
+      // The motor's view is perturbed by about its tolerance, and the line runs obliquely to the rays.
+      for (std::size_t i = 0; i < drawn.size(); ++i) EXPECT_NEAR(drawn[i], expected[i], 10 * kTestSettings.tolerance);
+    }
+  }
+}
+
+struct NamedScene {
+  const char* name;
+  KnownScene scene;
+};
+
+/// Those whose bodies keep apart, so that every line has a visibility that the rays can tell.
+std::vector<NamedScene> SeparateScenes(RandomScenes& random) {
+  return {{"crystal", random.Crystal()},
+          {"extrusion", random.Extrusion()},
+          {"turned part", random.TurnedPart()},
+          {"crystal sheet", random.CrystalSheet()},
+          {"turned sheet", random.TurnedSheet()},
+          {"loose bodies", random.LooseBodies()},
+          {"convex polyhedra", random.ConvexPolyhedra()}};
+}
+
+/// Bodies that rest on one another, with edges on the faces of others.
+std::vector<NamedScene> TouchingScenes(RandomScenes& random) {
+  return {{"bricks", random.Bricks()}, {"stack", random.Stack()}};
+}
+
+struct SeededView {
+  unsigned seed;
+  std::string scene;
+  ProjectionKind kind;
+
+  bool operator==(const SeededView&) const = default;
+};
+
+template <class Check>
+void ForEachSeededView(unsigned seeds, std::vector<NamedScene> (*scenes)(RandomScenes&), Check check) {
+  for (unsigned seed = 1; seed <= seeds; ++seed) {
+    RandomScenes random(seed);
+    for (const auto& [name, scene] : scenes(random)) {
+      for (const ProjectionKind kind : {ProjectionKind::kParallel, ProjectionKind::kPerspective}) {
+        const SeededView seeded{seed, name, kind};
+        SCOPED_TRACE(testing::Message() << "seed " << seed << ", " << name << ", "
+                                        << (kind == ProjectionKind::kParallel ? "parallel" : "perspective"));
+        check(seeded, scene, Drawing(scene, random.Camera(kind)).view);
+      }
+    }
+  }
+}
+
+/// From the start of the edge's range to its end, whichever way the edge runs.
+void ExpectTiling(std::span<const DrawnView::Part> parts) {
+  const NOXMABHLREdge& edge = *parts.front().edge;
+  const NOXMABCrvParam start = std::min(edge.GetStartParam(), edge.GetEndParam());
+  const NOXMABCrvParam end = std::max(edge.GetStartParam(), edge.GetEndParam());
+  EXPECT_NEAR(ParamDistance(parts.front().start, start), 0, kMathEpsilon);
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    EXPECT_LT(parts[i].start, parts[i].end) << "part " << i;
+    if (i > 0) {
+      EXPECT_NEAR(ParamDistance(parts[i - 1].end, parts[i].start), 0, kMathEpsilon) << "part " << i;
+    }
+  }
+  EXPECT_NEAR(ParamDistance(parts.back().end, end), 0, kMathEpsilon);
+}
+
+TEST(Visibility, PartsTileTheirEdges) {
+  const auto check = [](const SeededView&, const KnownScene&, const DrawnView& view) {
+    ASSERT_FALSE(view.parts.empty());
+    std::size_t first = 0;
+    for (std::size_t i = 1; i <= view.parts.size(); ++i) {
+      if (i < view.parts.size() && view.parts[i].edge == view.parts[first].edge) continue;
+      ExpectTiling(std::span(view.parts).subspan(first, i - first));
+      first = i;
+    }
+  };
+  ForEachSeededView(6, SeparateScenes, check);
+  ForEachSeededView(6, TouchingScenes, check);
+}
+
+double WrongLength(const std::vector<WrongSpan>& spans, bool ofSilhouettes) {
+  double length = 0;
+  for (const WrongSpan& span : spans) length += span.part->isSilhouette == ofSilhouettes ? span.lengthInView : 0;
+  return length;
+}
+
+/// Rays from the lines to the eye meet the faces in closed form. A span is wrong where they tell another visibility.
+/// A silhouette only approximates the true one, so near its ends its rays may graze the surface on the wrong side.
+TEST(Visibility, RandomScenesAgreeWithRays) {
+  // A rim of a thin spherical band meets the band's silhouette at a node, and just before it the silhouette crosses
+  // the rim in the view. That crossing takes two layers off a count of one, so the walk fails, and the sampling then
+  // shows some 2 units of the rim, which the band hides.
+  const SeededView kKnownWrong[] = {{12, "turned sheet", ProjectionKind::kPerspective}};
+  ForEachSeededView(12, SeparateScenes, [&](const SeededView& seeded, const KnownScene& scene, const DrawnView& view) {
+    const std::vector<WrongSpan> wrong = FindWrongSpans(view, scene);
+    const bool isKnownWrong =
+        std::find(std::begin(kKnownWrong), std::end(kKnownWrong), seeded) != std::end(kKnownWrong);
+    EXPECT_EQ(WrongLength(wrong, false) < 1e-4 * DrawnLength(view), !isKnownWrong);
+    EXPECT_LT(WrongLength(wrong, true), 1e-3 * DrawnLength(view));
+  });
+}
+
+/// Without the fallback of sampling, the counts at the nodes and the crossings alone must tell the visibility.
+TEST(Visibility, CountWalksCloseOnConvexPolyhedra) {
+  for (unsigned seed = 1; seed <= 30; ++seed) {
+    RandomScenes random(seed);
+    const KnownScene scene = random.ConvexPolyhedra();
+    for (const ProjectionKind kind : {ProjectionKind::kParallel, ProjectionKind::kPerspective}) {
+      SCOPED_TRACE(testing::Message() << "seed " << seed << ", kind " << int(kind));
+      const Drawing drawing(scene, random.Camera(kind));
+      const DrawnView& view = drawing.view;
+      EXPECT_EQ(view.unclosedWalks, 0);
+      EXPECT_TRUE(FindWrongSpans(view, scene).empty());
+    }
+  }
+}
+
+TEST(Visibility, OrderOfBodiesChangesNothing) {
+  const auto totals = [](const DrawnView& view) {
+    std::map<Visibility, double> lengths;
+    for (const DrawnView::Part& part : view.parts) lengths[part.visibility] += LengthOf(part);
+    return lengths;
+  };
+  for (unsigned seed = 1; seed <= 6; ++seed) {
+    RandomScenes random(seed);
+    for (KnownScene scene : {random.LooseBodies(), random.ConvexPolyhedra(), random.Bricks()}) {
+      const NOXMABHLRCamera camera = random.Camera(seed % 2 ? ProjectionKind::kParallel : ProjectionKind::kPerspective);
+      SCOPED_TRACE(testing::Message() << "seed " << seed << ", " << scene.size() << " bodies");
+      const Drawing forwardsDrawing(scene, camera);
+      const DrawnView& forwards = forwardsDrawing.view;
+      const std::map<Visibility, double> expected = totals(forwards);
+      std::reverse(scene.begin(), scene.end());
+      const Drawing backwardsDrawing(scene, camera);
+      const DrawnView& backwards = backwardsDrawing.view;
+      EXPECT_EQ(backwards.parts.size(), forwards.parts.size());
+      const std::map<Visibility, double> found = totals(backwards);
+      ASSERT_EQ(found.size(), expected.size());
+      for (const auto& [visibility, length] : expected) EXPECT_NEAR(found.at(visibility), length, 1e-6 * length);
+    }
+  }
+}
+
+/// A U seen edge-on, across its arms: its top face is a line in the view. Along that line, each edge of the top face
+/// is hidden exactly where another edge of that face lies nearer to the eye.
+TEST(Visibility, EdgeOnProfileHidesOnlyWhatLiesBehind) {
+  constexpr double kTop = 10;
+  const Profile u = {{0, 0}, {30, 0}, {30, 20}, {20, 20}, {20, 5}, {10, 5}, {10, 20}, {0, 20}};
+  const auto isBehindOutline = [&](const NOXMABHLRCamera& camera, const NOXMABMathPoint& p) {
+    const NOXMABMathVector toEye = ToEye(camera, p);
+    const NOXMABMath2DVector sight = NOXMABMath2DVector(toEye.x, toEye.y).Normalized();
+    for (std::size_t i = 0; i < u.size(); ++i) {
+      const NOXMABMath2DPoint a(u[i].x, u[i].y);
+      const NOXMABMath2DPoint b(u[(i + 1) % u.size()].x, u[(i + 1) % u.size()].y);
+      // p + t sight = a + s (b - a)
+      const double det = Cross(sight, b - a);
+      if (std::abs(det) < 1e-12) continue;
+      const NOXMABMath2DVector offset = a - NOXMABMath2DPoint(p.x, p.y);
+      const double t = Cross(offset, b - a) / det;
+      const double s = Cross(offset, sight) / det;
+      if (t > 1e-6 && s > 1e-9 && s < 1 - 1e-9) return true;
+    }
+    return false;
+  };
+  const NOXMABHLRCamera cameras[] = {{{100, 30, kTop}, {0, 0, kTop}, ProjectionKind::kParallel},
+                                     {{-60, 100, kTop}, {15, 10, kTop}, ProjectionKind::kParallel},
+                                     {{150, 60, kTop}, {15, 10, kTop}, ProjectionKind::kPerspective},
+                                     {{-40, 90, kTop}, {15, 10, kTop}, ProjectionKind::kPerspective}};
+  for (const NOXMABHLRCamera& camera : cameras) {
+    SCOPED_TRACE(testing::Message() << "eye " << camera.eye.x << ' ' << camera.eye.y);
+    const Drawing drawing({Prism({u}, kTop)}, camera);
+    int tested = 0;
+    for (const DrawnView::Part& part : drawing.view.parts) {
+      if (std::abs(part.PointAt(0).z - kTop) > 1e-9 || std::abs(part.PointAt(1).z - kTop) > 1e-9) continue;
+      for (int i = 0; i < 16; ++i) {
+        const NOXMABMathPoint p = part.PointAt((i + 0.5) / 16);
+        EXPECT_EQ(part.visibility != Visibility::kVisible, isBehindOutline(camera, p)) << p.x << ' ' << p.y;
+        ++tested;
+      }
+    }
+    EXPECT_GT(tested, 0);
+  }
+}
+
+/// In perspective, points of the model that are no points of its edges may lie behind the eye.
+TEST(Visibility, PlaneMayHaveItsOriginBehindTheEye) {
+  const KnownShape farPlate = Plate({{{100, 0}, {110, 0}, {110, 10}, {100, 10}}});
+  const Drawing plate({farPlate}, {{50, 5, 30}, {105, 5, 0}, ProjectionKind::kPerspective});
+  EXPECT_EQ(CountUniformEdges(plate.view), (std::map<Visibility, int>{{Visibility::kVisible, 4}}));
+}
+
+/// An eye just above the top of a cube sees the top's edges far out in the view, and the top hides all the rest.
+/// Nearer still, the top is seen edge-on, and the images of its edges lie some 1e10 out; every edge still gets its
+/// parts.
+TEST(Visibility, EyeJustAboveAFace) {
+  for (const double height : {1e-3, 1e-9}) {
+    SCOPED_TRACE(height);
+    const Drawing cube({kCube}, {{5, 5, 10 + height}, {5, 5, -20}, ProjectionKind::kPerspective});
+    EXPECT_EQ(cube.view.parts.size(), 12U);
+    if (height > kTestSettings.tolerance) {
+      EXPECT_EQ(CountUniformEdges(cube.view),
+                (std::map<Visibility, int>{{Visibility::kVisible, 4}, {Visibility::kHidden, 8}}));
+    }
+  }
+}
+
+/// A point of an edge at or behind the eye's plane has no image, and the run raises the internal error. The next run
+/// starts afresh.
+TEST(Visibility, ErrorInMidRunLeavesNothingBehind) {
+  for (const NOXMABMathPoint& eye : {NOXMABMathPoint(5, 5, 5), NOXMABMathPoint(5, 5, 10)}) {
+    WalkedScene walked;
+    AddShapes(walked, {kCube});
+    const tolm_exception error = CatchKernelError([&] {
+      Draw(walked, {eye, {5, 5, -20}, ProjectionKind::kPerspective});
+    });
+    EXPECT_EQ(error.error_number(), kInternalError);
+    EXPECT_EQ(motorState.model, nullptr);
+    EXPECT_EQ(motorState.view, nullptr);
+
+    const Drawing cube({kCube}, Looking({30, 50, 70}, ProjectionKind::kPerspective));
+    EXPECT_EQ(CountUniformEdges(cube.view),
+              (std::map<Visibility, int>{{Visibility::kVisible, 9}, {Visibility::kHidden, 3}}));
+  }
+}
+
+}  // namespace
