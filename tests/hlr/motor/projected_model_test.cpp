@@ -1,0 +1,123 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <random>
+
+#include "tests/hlr/motor/projected_scene.h"
+
+namespace {
+
+using ::testing::IsEmpty;
+
+struct Body {
+  const char* name;
+  std::function<void(WalkedScene&, const NOXtransf&)> add;
+};
+
+std::function<void(WalkedScene&, const NOXtransf&)> FromGallery(const char* model) {
+  return [model](WalkedScene& scene, const NOXtransf& placement) {
+    for (const ModelBody& body : LoadModel(model).bodies) scene.Add(body.body, placement);
+  };
+}
+
+std::function<void(WalkedScene&, const NOXtransf&)> FromShape(const KnownShape& shape) {
+  return [shape](WalkedScene& scene, const NOXtransf& placement) {
+    scene.Add(ParseModel(shape.text).bodies.front().body, shape.placement * placement);
+  };
+}
+
+const Body kBodies[] = {
+    {"box", FromShape(Prism({Rectangle(80, 50)}, 30).Placed(translate_transf({-40, -25, -15})))},
+    {"drilled box",
+     FromShape(Prism({Rectangle(80, 50), Circle(40, 25, -12)}, 30).Placed(translate_transf({-40, -25, -15})))},
+    {"tube", FromGallery("tube")},
+    {"cone", FromGallery("cone")},
+    {"sphere", FromGallery("sphere")},
+    {"bowl", FromGallery("bowl")},
+    {"torus", FromGallery("torus")},
+    {"sheet", FromGallery("half_pipe_sheet")},
+};
+
+struct View {
+  const char* name;
+  NOXMABHLRCamera camera;
+  NOXtransf placement;
+};
+
+const View kViews[] = {
+    {"oblique", Parallel({220, -260, 170}), {}},
+    {"along x", Parallel({300, 0, 0}), {}},
+    {"along y", Parallel({0, -300, 0}), {}},
+    {"along z", Parallel({0, 0, 300}), {}},
+    {"perspective", Perspective({150, -200, 120}), {}},
+    {"mirrored", Parallel({220, -260, 170}), reflect_transf({1, 0, 0})},
+    {"scaled", Perspective({400, -500, 300}), scale_transf(2.5)},
+};
+
+/// The silhouette function at points well inside each region, which must all have one sign.
+std::vector<std::string> RegionsOfTwoSigns(const NOXcHmodel& model) {
+  constexpr int kSamples = 24;
+  constexpr double kClearOfSilhouette = 0.02;
+  std::vector<std::string> faults;
+  for (const NOXcHface& face : model.Faces()) {
+    if (!face.HasSurface() || face.SpecType() == SurfaceSpecType::kPlane) continue;
+    for (const NOXcSface& region : face.Regions()) {
+      double smallest = 2;
+      double largest = -2;
+      for (int i = 0; i < kSamples; ++i) {
+        for (int j = 0; j < kSamples; ++j) {
+          const NOXMABSurParam uv((i + 0.5) / kSamples, (j + 0.5) / kSamples, region.paramBox);
+          if (region.ClassifyPoint(uv) != Containment::kInside) continue;
+          const double value = face.SilhouetteFunction(uv);
+          smallest = std::min(smallest, value);
+          largest = std::max(largest, value);
+        }
+      }
+      if (smallest < -kClearOfSilhouette && largest > kClearOfSilhouette) {
+        faults.push_back("a region spans " + std::to_string(smallest) + " to " + std::to_string(largest));
+      }
+    }
+  }
+  return faults;
+}
+
+/// Splits stretches at random places, as the later passes do at crossings.
+void SplitAtRandom(const NOXcHmodel& model, unsigned seed) {
+  std::mt19937 engine(seed);
+  std::vector<NOXcSedge*> stretches;
+  model.ForEachStretch([&](NOXcSedge& stretch) {
+    if (stretch.owner && stretch.firstCosedge) stretches.push_back(&stretch);
+  });
+  for (int i = 0; i < 40 && !stretches.empty(); ++i) {
+    NOXcSedge& stretch = *stretches[engine() % stretches.size()];
+    const double ratio = 0.05 + 0.9 * (engine() / 4294967296.0);
+    const NOXcSedge::Split split = stretch.SplitAt(stretch.ParamAtRatio(ratio));
+    if (split.divided) stretches.push_back(stretch.next);
+  }
+}
+
+class ProjectedModelTest : public ::testing::TestWithParam<View> {};
+
+TEST_P(ProjectedModelTest, LinksHoldAfterTheBuildAndAfterSplits) {
+  const View& view = GetParam();
+  for (const Body& body : kBodies) {
+    SCOPED_TRACE(body.name);
+    WalkedScene scene;
+    body.add(scene, view.placement);
+    const ProjectedScene projected(scene, view.camera);
+    EXPECT_THAT(LinkFaults(projected.Model()), IsEmpty());
+    EXPECT_THAT(RegionsOfTwoSigns(projected.Model()), IsEmpty());
+
+    SplitAtRandom(projected.Model(), 7);
+    EXPECT_THAT(LinkFaults(projected.Model()), IsEmpty());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, ProjectedModelTest, ::testing::ValuesIn(kViews), [](const auto& info) {
+  std::string name = info.param.name;
+  std::replace(name.begin(), name.end(), ' ', '_');
+  return name;
+});
+
+}  // namespace

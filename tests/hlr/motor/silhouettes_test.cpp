@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+
+#include "tests/hlr/motor/projected_scene.h"
+
+namespace {
+
+constexpr int kClosedFormSteps = 2000;
+constexpr double kDegree = kPi / 180;
+
+/// From the eye's side of the target, at `distance`, turned by `azimuth` about z and raised by `elevation`.
+NOXMABMathPoint EyeAt(double azimuth, double elevation, double distance, const NOXMABMathPoint& target = {0, 0, 0}) {
+  return target + distance * NOXMABMathVector(std::cos(elevation) * std::cos(azimuth),
+                                              std::cos(elevation) * std::sin(azimuth), std::sin(elevation));
+}
+
+/// The vector to the eye from `point`, for a view of either kind.
+NOXMABMathVector ToEye(const NOXMABHLRCamera& camera, const NOXMABMathPoint& point) {
+  return camera.kind == ProjectionKind::kPerspective ? camera.eye - point : camera.eye - camera.target;
+}
+
+NOXMABMathPoint OnCircle(const NOXMABMathPoint& centre, const NOXMABMathVector& axis, double radius, double angle) {
+  const NOXMABMathVector across = UnitVector(Cross(axis, std::abs(axis.x) < 0.9 ? NOXMABMathI : NOXMABMathJ));
+  return centre + radius * (std::cos(angle) * across + std::sin(angle) * UnitVector(Cross(axis, across)));
+}
+
+/// A sphere's outline is a circle about the line from its centre to the eye.
+std::vector<Polyline> SphereOutline(const NOXMABHLRCamera& camera, const NOXMABMathPoint& centre, double radius) {
+  const NOXMABMathVector toEye = ToEye(camera, centre);
+  const bool isPerspective = camera.kind == ProjectionKind::kPerspective;
+  const double shift = isPerspective ? radius * radius / toEye.Norm() : 0;
+  const double size = std::sqrt(radius * radius - shift * shift);
+  Polyline circle;
+  for (int i = 0; i <= kClosedFormSteps; ++i) {
+    circle.push_back(OnCircle(centre + shift * UnitVector(toEye), toEye, size, kTwoPi * i / kClosedFormSteps));
+  }
+  return {circle};
+}
+
+/// The lines of a surface of revolution about z, from `apex` (0 for a cylinder) at `top` down to `bottom`, whose
+/// normal is square to the way to the eye. `radius` is that at z = 0.
+std::vector<Polyline> Rulings(const NOXMABHLRCamera& camera, double radius, double top, double apexHeight,
+                              bool isCylinder) {
+  // Along a ruling the normal does not turn, and it is square to the ruling: so either end of it will do.
+  const NOXMABMathPoint onAxis(0, 0, isCylinder ? 0 : apexHeight);
+  const NOXMABMathVector toEye = ToEye(camera, onAxis);
+  const double across = std::hypot(toEye.x, toEye.y);
+  const double rise = isCylinder ? 0 : radius / apexHeight;
+  // The normal at azimuth t is (cos t, sin t, rise), so cos(t - towards) = -rise toEye.z / across, or for the
+  // perspective cylinder radius / across.
+  const double cosine =
+      isCylinder && camera.kind == ProjectionKind::kPerspective ? radius / across : -rise * toEye.z / across;
+  std::vector<Polyline> rulings;
+  if (across < 1e-9 || std::abs(cosine) > 1) return rulings;
+  const double towards = std::atan2(toEye.y, toEye.x);
+  for (const double sign : {-1.0, 1.0}) {
+    const double azimuth = towards + sign * std::acos(cosine);
+    const NOXMABMathVector out(std::cos(azimuth), std::sin(azimuth), 0);
+    Polyline ruling;
+    for (int i = 0; i <= kClosedFormSteps; ++i) {
+      const double z = top * i / kClosedFormSteps;
+      const double at = isCylinder ? radius : radius * (1 - z / apexHeight);
+      ruling.push_back(NOXMABMathPoint(0, 0, z) + at * out);
+    }
+    rulings.push_back(ruling);
+  }
+  return rulings;
+}
+
+/// The torus about z with radii `major` and `minor`, seen along a parallel view: for each turn about the axis the
+/// tube's normal is square to the view at two places.
+std::vector<Polyline> TorusOutline(const NOXMABHLRCamera& camera, double major, double minor) {
+  const NOXMABMathVector d = UnitVector(ToEye(camera, {0, 0, 0}));
+  std::vector<Polyline> branches(2);
+  for (int i = 0; i <= kClosedFormSteps; ++i) {
+    const double u = kTwoPi * i / kClosedFormSteps;
+    const double along = std::cos(u) * d.x + std::sin(u) * d.y;
+    for (int branch = 0; branch < 2; ++branch) {
+      const double v = std::atan2(along, -d.z) + branch * kPi;
+      const double reach = major + minor * std::cos(v);
+      branches[branch].push_back({reach * std::cos(u), reach * std::sin(u), minor * std::sin(v)});
+    }
+  }
+  // Seen side-on, the whole of the two meridians square to the view is outline.
+  if (std::abs(d.z) > 1e-12) return branches;
+  for (const double sign : {-1.0, 1.0}) {
+    const NOXMABMathVector out = sign * UnitVector(Cross(NOXMABMathK, d));
+    Polyline& meridian = branches.emplace_back();
+    for (int i = 0; i <= kClosedFormSteps; ++i) {
+      const double v = kTwoPi * i / kClosedFormSteps;
+      meridian.push_back(NOXMABMathPoint(0, 0, minor * std::sin(v)) + (major + minor * std::cos(v)) * out);
+    }
+  }
+  return branches;
+}
+
+/// Where the outline turns back in the view: its tangent runs along the view.
+int CountCusps(const std::vector<Polyline>& outline, const NOXMABHLRCamera& camera) {
+  const NOXMABMathVector d = UnitVector(ToEye(camera, {0, 0, 0}));
+  int cusps = 0;
+  for (const Polyline& branch : outline) {
+    const auto across = [&](std::size_t i) {
+      const NOXMABMathVector step = branch[i + 1] - branch[i];
+      return step - Dot(step, d) * d;
+    };
+    for (std::size_t i = 1; i + 1 < branch.size(); ++i) cusps += Dot(across(i - 1), across(i)) < 0;
+  }
+  return cusps;
+}
+
+struct Outline {
+  const char* name;
+  std::function<void(WalkedScene&)> add;
+  NOXMABHLRCamera camera;
+  std::function<std::vector<Polyline>(const NOXMABHLRCamera&)> closedForm;
+  double radius;
+};
+
+void AddModel(WalkedScene& scene, const char* model) {
+  for (const ModelBody& body : LoadModel(model).bodies) scene.Add(body.body);
+}
+
+std::vector<Outline> Outlines() {
+  std::vector<Outline> rows;
+  const auto sphere = [](const NOXMABHLRCamera& camera) { return SphereOutline(camera, {0, 0, 0}, 40); };
+  const auto addSphere = [](WalkedScene& scene) { AddModel(scene, "sphere"); };
+  // Just off the equator the outline passes within a hair of the poles.
+  for (const double elevation : {0.0, 0.006, 0.05, 0.18, 1.0, 30.0, 89.9, 90.0}) {
+    rows.push_back({"sphere", addSphere, Parallel(EyeAt(0.3, elevation * kDegree, 400)), sphere, 40});
+  }
+  rows.push_back({"sphere", addSphere, Perspective(EyeAt(0.3, 0.1 * kDegree, 150)), sphere, 40});
+  rows.push_back({"sphere", addSphere, Perspective(EyeAt(2, 50 * kDegree, 90)), sphere, 40});
+
+  const auto cylinder = [](const NOXMABHLRCamera& camera) { return Rulings(camera, 25, 70, 0, true); };
+  const auto cone = [](const NOXMABHLRCamera& camera) { return Rulings(camera, 30, 70, 70, false); };
+  const auto addCylinder = [](WalkedScene& scene) { AddModel(scene, "cylinder"); };
+  const auto addCone = [](WalkedScene& scene) { AddModel(scene, "cone"); };
+  for (int azimuth = 0; azimuth < 360; azimuth += 15) {
+    const double a = azimuth * kDegree;
+    rows.push_back({"cylinder", addCylinder, Parallel(EyeAt(a, 0, 300, {0, 0, 35}), {0, 0, 35}), cylinder, 25});
+    rows.push_back(
+        {"cylinder", addCylinder, Parallel(EyeAt(a, 35 * kDegree, 300, {0, 0, 35}), {0, 0, 35}), cylinder, 25});
+    rows.push_back(
+        {"cylinder", addCylinder, Perspective(EyeAt(a, 20 * kDegree, 120, {0, 0, 35}), {0, 0, 35}), cylinder, 25});
+    rows.push_back({"cone", addCone, Parallel(EyeAt(a, 0, 300, {0, 0, 35}), {0, 0, 35}), cone, 30});
+    rows.push_back({"cone", addCone, Parallel(EyeAt(a, 40 * kDegree, 300, {0, 0, 35}), {0, 0, 35}), cone, 30});
+    rows.push_back({"cone", addCone, Perspective(EyeAt(a, -30 * kDegree, 150, {0, 0, 35}), {0, 0, 35}), cone, 30});
+  }
+  // Both rulings lie on the half of the wall with positive y.
+  rows.push_back({"narrow cylinder",
+                  [](WalkedScene& scene) {
+                    scene.Add(ParseModel(Turned({{0, 0}, {10, 0}, {10, 20}, {0, 20}}).text).bodies.front().body);
+                  },
+                  Perspective({0, 50, 10}, {0, 0, 10}),
+                  [](const NOXMABHLRCamera& camera) { return Rulings(camera, 10, 20, 0, true); }, 10});
+
+  const auto torus = [](const NOXMABHLRCamera& camera) { return TorusOutline(camera, 35, 12); };
+  const auto addTorus = [](WalkedScene& scene) { AddModel(scene, "torus"); };
+  for (const double elevation : {0.0, 10.0, 20.0, 35.0, 60.0}) {
+    rows.push_back({"torus", addTorus, Parallel(EyeAt(0.4, elevation * kDegree, 400)), torus, 12});
+  }
+  return rows;
+}
+
+TEST(SilhouettesTest, FollowTheirClosedForms) {
+  for (const Outline& row : Outlines()) {
+    SCOPED_TRACE(::testing::Message() << row.name << " seen from " << row.camera.eye.x << ' ' << row.camera.eye.y << ' '
+                                      << row.camera.eye.z
+                                      << (row.camera.kind == ProjectionKind::kPerspective ? " in perspective" : ""));
+    WalkedScene scene;
+    row.add(scene);
+    const ProjectedScene projected(scene, row.camera);
+    const std::vector<Polyline> found = SilhouettePolylines(projected.Model());
+    const std::vector<Polyline> truth = row.closedForm(row.camera);
+    const double tolerance = 3e-3 * row.radius;
+    EXPECT_LE(FarthestFrom(found, truth), tolerance);
+    EXPECT_LE(FarthestFrom(truth, found), tolerance);
+  }
+}
+
+TEST(SilhouettesTest, TorusTurnsBackAtItsCusps) {
+  const NOXMABHLRCamera camera = Parallel(EyeAt(0.4, 20 * kDegree, 400));
+  const std::vector<Polyline> outline = TorusOutline(camera, 35, 12);
+  ASSERT_EQ(CountCusps(outline, camera), 4);
+
+  WalkedScene scene;
+  AddModel(scene, "torus");
+  const ProjectedScene projected(scene, camera);
+  std::set<const NOXcNode*> cusps;
+  for (const NOXcNode& node : projected.Model().Nodes()) {
+    if (node.IsCusp()) cusps.insert(&node);
+  }
+  EXPECT_EQ(cusps.size(), 4u);
+}
+
+}  // namespace
