@@ -48,6 +48,9 @@ class Anchoring {
     FindNearest();
     if (!nearest_) return;
     if (NOXcNode::SamePoint(nearest_->point, point_, Tol10())) {
+      // Every crossing at a pole has the pole's node; only the one found along the pole tells which part of it the
+      // silhouette meets.
+      if (nearest_->crossing && nearest_->crossing->isAtPole && !crossing_.isAtPole) return;
       nearest_->crossing = &crossing_;
       if (face_.SpecType() == SurfaceSpecType::kCylinder) nearest_->point = point_;
       return;
