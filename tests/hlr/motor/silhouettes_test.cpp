@@ -3,6 +3,10 @@
 #include <functional>
 #include <set>
 
+#include "hlr/framework/geometry/pcurve.h"
+#include "hlr/framework/scene/entity.h"
+#include "hlr/framework/topology/loop.h"
+#include "math/geometry/evaluation/surface_grid_evaluation.h"
 #include "tests/hlr/motor/projected_scene.h"
 
 namespace {
@@ -193,6 +197,113 @@ TEST(SilhouettesTest, TorusTurnsBackAtItsCusps) {
     if (node.IsCusp()) cusps.insert(&node);
   }
   EXPECT_EQ(cusps.size(), 4u);
+}
+
+/// A surface that evaluates as the kernel's does, but tells which of its isolines are straight, as the kernel's
+/// adaptors never do.
+class RuledSurface : public NOXMABHLRSurface {
+ public:
+  RuledSurface(const NOXMABHLRSurface& base, UVFlags flags)
+      : NOXMABHLRSurface(0, nullptr, base.GetTransformation(), base.GetSpec(), flags), base_(base) {}
+
+  NOXMABMathPoint EvalPoint(const NOXMABSurParam& uv) const override { return base_.EvalPoint(uv); }
+  FirstDerivatives EvalFirstDerivatives(const NOXMABSurParam& uv) const override {
+    return base_.EvalFirstDerivatives(uv);
+  }
+  SecondDerivatives EvalSecondDerivatives(const NOXMABSurParam& uv) const override {
+    return base_.EvalSecondDerivatives(uv);
+  }
+  NOXMABMathVector EvalNormal(const NOXMABSurParam& uv) const override { return base_.EvalNormal(uv); }
+  NOXMABMathVector EvalCurvatureTerm(const NOXMABSurParam& uv) const override { return base_.EvalCurvatureTerm(uv); }
+  void Eval(const NOXMABSurParam& uv, NOXMABSurEvalMask mask, NOXMABSurEvalLocal& result) const override {
+    base_.Eval(uv, mask, result);
+  }
+  void EvalGrid(const NOXMABSurLimits& box, NOXMABSurEvalMask mask, int countU, int countV,
+                NOXMABSurEvalResult& result) const override {
+    base_.EvalGrid(box, mask, countU, countV, result);
+  }
+  bool MapToBodyFrame(NOXMABMathPoint& point) const override { return base_.MapToBodyFrame(point); }
+  NOXMABSurLimits GetParamDomain() const override { return base_.GetParamDomain(); }
+  const NOXMABSurParamReference* GetParamRef() const override { return base_.GetParamRef(); }
+
+ private:
+  const NOXMABHLRSurface& base_;
+};
+
+struct ParamBox {
+  NOXMABMath2DPoint low{1e300, 1e300};
+  NOXMABMath2DPoint high{-1e300, -1e300};
+};
+
+/// The box of the ends of the pcurves of the face.
+ParamBox BoxOfFace(const NOXMABHLRFace& face) {
+  ParamBox box;
+  for (const NOXMABHLRLoop& loop : face.GetLoops()) {
+    for (const NOXMABHLRRingNode& coedge : loop.GetCoedges()) {
+      if (!coedge.pcurve) continue;
+      for (const NOXMABCrvParam& end : {coedge.pcurve->GetLimits().GetLow(), coedge.pcurve->GetLimits().GetHigh()}) {
+        const NOXMABMath2DPoint uv = coedge.pcurve->EvalPoint(end).GetParams();
+        for (int axis = 0; axis < 2; ++axis) {
+          box.low[axis] = std::min(box.low[axis], uv[axis]);
+          box.high[axis] = std::max(box.high[axis], uv[axis]);
+        }
+      }
+    }
+  }
+  return box;
+}
+
+/// Whether the surface runs straight along the parameter `axis` over the face's box.
+bool IsStraightAlong(const NOXMABHLRSurface& surface, const ParamBox& box, int axis) {
+  for (const double across : {0.1, 0.5, 0.9}) {
+    NOXMABMath2DPoint low(box.low.x + across * (box.high.x - box.low.x), box.low.y + across * (box.high.y - box.low.y));
+    NOXMABMath2DPoint high = low;
+    low[axis] = box.low[axis];
+    high[axis] = box.high[axis];
+    const NOXMABMathPoint a = surface.EvalPoint({low, surface.GetParamRef()});
+    const NOXMABMathPoint b = surface.EvalPoint({high, surface.GetParamRef()});
+    const NOXMABMathPoint middle = surface.EvalPoint({low + 0.5 * (high - low), surface.GetParamRef()});
+    if (middle.DistanceTo(a + 0.5 * (b - a)) > 1e-9) return false;
+  }
+  return true;
+}
+
+/// Puts a ruled surface under every curved face of the scene that is straight along one of its parameters.
+std::vector<std::unique_ptr<RuledSurface>> MakeFacesRuled(WalkedScene& scene) {
+  std::vector<std::unique_ptr<RuledSurface>> made;
+  for (int i = 0; i < scene.Entities().GetCount(); ++i) {
+    for (NOXMABHLRFace& face : scene.Entity(i).GetFaces()) {
+      const NOXMABHLRSurface* surface = face.GetSurface();
+      if (!surface || surface->GetSpecType() == SurfaceSpecType::kPlane) continue;
+      const ParamBox box = BoxOfFace(face);
+      const NOXMABHLRSurface::UVFlags flags{IsStraightAlong(*surface, box, 0), IsStraightAlong(*surface, box, 1)};
+      if (!flags.isLinearInU && !flags.isLinearInV) continue;
+      made.push_back(std::make_unique<RuledSurface>(*surface, flags));
+      face.Init(made.back().get(), face.GetStoredSense(), face.GetOrientationField());
+    }
+  }
+  return made;
+}
+
+TEST(SilhouettesTest, FollowTheRulingsOfRuledSurfaces) {
+  int ruled = 0;
+  for (const Outline& row : Outlines()) {
+    if (std::string(row.name).find("cylinder") == std::string::npos && std::string(row.name) != "cone") continue;
+    SCOPED_TRACE(::testing::Message() << row.name << " seen from " << row.camera.eye.x << ' ' << row.camera.eye.y << ' '
+                                      << row.camera.eye.z
+                                      << (row.camera.kind == ProjectionKind::kPerspective ? " in perspective" : ""));
+    WalkedScene scene;
+    row.add(scene);
+    const auto surfaces = MakeFacesRuled(scene);
+    ruled += !surfaces.empty();
+    const ProjectedScene projected(scene, row.camera);
+    const std::vector<Polyline> found = SilhouettePolylines(projected.Model());
+    const std::vector<Polyline> truth = row.closedForm(row.camera);
+    const double tolerance = 3e-3 * row.radius;
+    EXPECT_LE(FarthestFrom(found, truth), tolerance);
+    EXPECT_LE(FarthestFrom(truth, found), tolerance);
+  }
+  EXPECT_GT(ruled, 100);
 }
 
 }  // namespace
