@@ -37,6 +37,8 @@ const Body kBodies[] = {
     {"bowl", FromGallery("bowl")},
     {"torus", FromGallery("torus")},
     {"sheet", FromGallery("half_pipe_sheet")},
+    // A surface of no analytic kind.
+    {"spring", FromGallery("spring")},
 };
 
 struct View {
@@ -44,6 +46,8 @@ struct View {
   NOXMABHLRCamera camera;
   NOXtransf placement;
 };
+
+void PrintTo(const View& view, std::ostream* stream) { *stream << view.name; }
 
 const View kViews[] = {
     {"oblique", Parallel({220, -260, 170}), {}},
@@ -82,6 +86,48 @@ std::vector<std::string> RegionsOfTwoSigns(const NOXcHmodel& model) {
   return faults;
 }
 
+/// Points of each region that can hide, sampled on its surface, that its box in the view leaves out.
+std::vector<std::string> PointsOutsideBoxes(const NOXcHmodel& model, const NOXcView& view) {
+  constexpr int kSamples = 16;
+  constexpr double kSlack = 1e-6;
+  std::vector<std::string> faults;
+  for (const NOXcHface& face : model.Faces()) {
+    for (const NOXcSface& region : face.Regions()) {
+      if (region.facing == 0 || region.box.IsEmpty() || !face.HasSurface()) continue;
+      for (int i = 0; i <= kSamples; ++i) {
+        for (int j = 0; j <= kSamples; ++j) {
+          const NOXMABSurParam uv(1.0 * i / kSamples, 1.0 * j / kSamples, region.paramBox);
+          if (region.ClassifyPoint(uv) != Containment::kInside) continue;
+          const NOXMABMathPoint inView = view.Project(face.Surface().EvalPoint(uv));
+          const double beyond = std::max({region.box.low.z - inView.z, inView.z - region.box.high.z, 0.0});
+          if (beyond > kSlack)
+            faults.push_back("a point lies " + std::to_string(beyond) + " beyond its region's depths");
+        }
+      }
+    }
+  }
+  return faults;
+}
+
+/// How far `ParamDirection` strays from the direction of the parameter plane that the surface maps onto a tangent:
+/// 0 when they agree, 2 when they are opposite.
+double WorstParamDirection(const NOXcHmodel& model) {
+  double worst = 0;
+  for (const NOXcHface& face : model.Faces()) {
+    if (!face.HasSurface() || !face.firstRegion) continue;
+    for (const double along : {0.0, 0.7, 2.0, 3.5, 5.0}) {
+      const NOXMABSurParam uv(0.3, 0.6, face.firstRegion->paramBox);
+      const auto [du, dv] = face.Surface().EvalFirstDerivatives(uv);
+      const NOXMABMath2DVector expected(std::cos(along), std::sin(along));
+      const NOXMABMathVector tangent = expected.x * du + expected.y * dv;
+      if (tangent.Norm() < 1e-9) continue;
+      const NOXMABMath2DVector found = face.ParamDirection(uv, tangent.Normalized());
+      worst = std::max(worst, 1 - Dot(found, expected));
+    }
+  }
+  return worst;
+}
+
 /// Splits stretches at random places, as the later passes do at crossings.
 void SplitAtRandom(const NOXcHmodel& model, unsigned seed) {
   std::mt19937 engine(seed);
@@ -108,9 +154,28 @@ TEST_P(ProjectedModelTest, LinksHoldAfterTheBuildAndAfterSplits) {
     const ProjectedScene projected(scene, view.camera);
     EXPECT_THAT(LinkFaults(projected.Model()), IsEmpty());
     EXPECT_THAT(RegionsOfTwoSigns(projected.Model()), IsEmpty());
+    EXPECT_THAT(PointsOutsideBoxes(projected.Model(), projected.View()), IsEmpty());
+    EXPECT_LT(WorstParamDirection(projected.Model()), 1e-9);
 
     SplitAtRandom(projected.Model(), 7);
     EXPECT_THAT(LinkFaults(projected.Model()), IsEmpty());
+  }
+}
+
+// From an eye on its axis the wall of a bore is seen all round; along its axis in a parallel view, not at all.
+TEST(ProjectedModelTest, CylinderIsEdgeOnOnlyInParallelViewsAlongItsAxis) {
+  for (const NOXMABHLRCamera& camera : {Parallel({0, 0, 300}), Perspective({0, 0, 120}), Parallel({0, -300, 0})}) {
+    SCOPED_TRACE(camera.kind == ProjectionKind::kPerspective ? "perspective" : "parallel");
+    WalkedScene scene("tube");
+    const ProjectedScene projected(scene, camera);
+    const bool isAlongAxis = camera.kind == ProjectionKind::kParallel && camera.eye.z != 0;
+    int cylinders = 0;
+    for (const NOXcHface& face : projected.Model().Faces()) {
+      if (face.SpecType() != SurfaceSpecType::kCylinder) continue;
+      ++cylinders;
+      EXPECT_EQ(face.IsEdgeOn(), isAlongAxis);
+    }
+    EXPECT_GE(cylinders, 4);
   }
 }
 

@@ -57,6 +57,10 @@ void CheckStretches(const NOXcHedge& edge, FaultList& faults) {
     CheckPieces(stretch, faults);
     for (const NOXcCosedge& cosedge : stretch.Cosedges()) {
       faults.Unless(cosedge.stretch == &stretch, "cosedge ", &cosedge, " of another stretch");
+      if (const NOXcSface* region = cosedge.Region()) {
+        faults.Unless(region->face->Regions().Any([&](const NOXcSface& listed) { return &listed == region; }),
+                      "cosedge ", &cosedge, " bounds a region that its face does not list");
+      }
     }
     if (const NOXcSedge* next = stretch.next) {
       faults.Unless(next->startNode == stretch.endNode && next->startParam == stretch.endParam, "stretches of edge ",
@@ -102,6 +106,10 @@ std::vector<std::string> LinkFaults(const NOXcHmodel& model) {
   for (const NOXcHedge& edge : model.Edges()) CheckStretches(edge, faults);
   for (const NOXcHface& face : model.Faces()) {
     faults.Unless(face.firstRegion != nullptr, "face ", &face, " has no region");
+    // The strips of one face are turned as the face is.
+    const NOXcHface* first = model.Faces().Find([&](const NOXcHface& other) { return other.face == face.face; });
+    faults.Unless(face.orientation == first->orientation && face.boundsSolid == first->boundsSolid, "strip ", &face,
+                  " is turned otherwise than its face");
     for (const NOXcSface& region : face.Regions()) {
       faults.Unless(region.face == &face, "region ", &region, " of another face");
       faults.Unless(region.firstLoop != nullptr, "region ", &region, " has no loop");
