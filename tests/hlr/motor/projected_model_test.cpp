@@ -162,6 +162,23 @@ TEST_P(ProjectedModelTest, LinksHoldAfterTheBuildAndAfterSplits) {
   }
 }
 
+// Seen from here one face of the sheet has a ring of silhouette besides four open ones.
+TEST(ProjectedModelTest, RingsAndOpenSilhouettesOnOneFaceKeepAllTheirRegions) {
+  WalkedScene scene("wavy_sheet");
+  const ProjectedScene projected(scene, Parallel({-200, 100, -150}));
+  const auto isRing = [](const NOXcSilHedge& link) {
+    const NOXcSedge* last = link.edge->firstStretch;
+    while (last->next) last = last->next;
+    return link.edge->firstStretch->startNode == last->endNode;
+  };
+  const NOXcHface* face = projected.Model().Faces().Find([&](const NOXcHface& candidate) {
+    return candidate.Silhouettes().Any(isRing) && candidate.Silhouettes().Count() > 1;
+  });
+  ASSERT_NE(face, nullptr);
+  EXPECT_THAT(LinkFaults(projected.Model()), IsEmpty());
+  EXPECT_THAT(RegionsOfTwoSigns(projected.Model()), IsEmpty());
+}
+
 // From an eye on its axis the wall of a bore is seen all round; along its axis in a parallel view, not at all.
 TEST(ProjectedModelTest, CylinderIsEdgeOnOnlyInParallelViewsAlongItsAxis) {
   for (const NOXMABHLRCamera& camera : {Parallel({0, 0, 300}), Perspective({0, 0, 120}), Parallel({0, -300, 0})}) {
