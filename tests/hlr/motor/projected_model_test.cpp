@@ -179,6 +179,34 @@ TEST(ProjectedModelTest, RingsAndOpenSilhouettesOnOneFaceKeepAllTheirRegions) {
   EXPECT_THAT(RegionsOfTwoSigns(projected.Model()), IsEmpty());
 }
 
+// Each pole of a face is one point of its surface, and its limit lies towards the face.
+TEST(ProjectedModelTest, PolesAreSinglePointsOfTheirSurfaces) {
+  for (const char* model : {"sphere", "cone", "bowl", "knob"}) {
+    SCOPED_TRACE(model);
+    WalkedScene scene(model);
+    const ProjectedScene projected(scene, Parallel({220, -260, 170}));
+    int poles = 0;
+    for (const NOXcHface& face : projected.Model().Faces()) {
+      EXPECT_EQ(Chain(face.poles.first).Count(), face.poleCount);
+      for (const NOXMABHLRPole& pole : Chain(face.poles.first)) {
+        ++poles;
+        ASSERT_NE(pole.kind, PoleSide::kNone);
+        const bool isConstantU = pole.kind == PoleSide::kFaceAtLargerU || pole.kind == PoleSide::kFaceAtSmallerU;
+        const bool faceIsAbove = pole.kind == PoleSide::kFaceAtLargerU || pole.kind == PoleSide::kFaceAtLargerV;
+        EXPECT_EQ(pole.limit > pole.value, faceIsAbove);
+        const NOXMABSurLimits& box = face.firstRegion->paramBox;
+        const auto at = [&](double ratio) {
+          const NOXMABSurParam along(ratio, ratio, box);
+          return face.Surface().EvalPoint(isConstantU ? NOXMABSurParam(pole.value, along.GetParamV(), along)
+                                                      : NOXMABSurParam(along.GetParamU(), pole.value, along));
+        };
+        for (const double ratio : {0.25, 0.5, 1.0}) EXPECT_LT(at(0).DistanceTo(at(ratio)), 1e-9);
+      }
+    }
+    EXPECT_GT(poles, 0);
+  }
+}
+
 // From an eye on its axis the wall of a bore is seen all round; along its axis in a parallel view, not at all.
 TEST(ProjectedModelTest, CylinderIsEdgeOnOnlyInParallelViewsAlongItsAxis) {
   for (const NOXMABHLRCamera& camera : {Parallel({0, 0, 300}), Perspective({0, 0, 120}), Parallel({0, -300, 0})}) {
