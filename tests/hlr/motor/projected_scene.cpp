@@ -92,9 +92,9 @@ void CheckRing(const NOXcSloop& loop, FaultList& faults) {
 
 }  // namespace
 
-ProjectedScene::ProjectedScene(WalkedScene& scene, const NOXMABHLRCamera& camera)
-    : run_((scene.Entities().ResetTemporaries(), camera), kTestSettings) {
-  TheModel().Build(scene.Entities(), {});
+ProjectedScene::ProjectedScene(NOXMABHLRContainerEntity& entities, const NOXMABHLRCamera& camera)
+    : run_((entities.ResetTemporaries(), camera), kTestSettings) {
+  TheModel().Build(entities, {});
   NOXcSmodel().Run();
   TheView().PrepareEdges();
   TheView().PrepareFaces();

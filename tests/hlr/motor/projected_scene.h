@@ -13,7 +13,8 @@
 /// silhouettes, and boxed in the view. It stays open until the object dies; only one may live at a time.
 class ProjectedScene {
  public:
-  ProjectedScene(WalkedScene& scene, const NOXMABHLRCamera& camera);
+  ProjectedScene(WalkedScene& scene, const NOXMABHLRCamera& camera) : ProjectedScene(scene.Entities(), camera) {}
+  ProjectedScene(NOXMABHLRContainerEntity& entities, const NOXMABHLRCamera& camera);
 
   NOXcHmodel& Model() const { return TheModel(); }
   const NOXcView& View() const { return TheView(); }
