@@ -93,7 +93,8 @@ void CheckRing(const NOXcSloop& loop, FaultList& faults) {
 }  // namespace
 
 ProjectedScene::ProjectedScene(NOXMABHLRContainerEntity& entities, const NOXMABHLRCamera& camera)
-    : run_((entities.ResetTemporaries(), camera), kTestSettings) {
+    : run_(camera, kTestSettings) {
+  entities.ResetTemporaries();
   TheModel().Build(entities, {});
   NOXcSmodel().Run();
   TheView().PrepareEdges();
