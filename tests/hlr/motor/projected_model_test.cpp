@@ -159,6 +159,7 @@ TEST_P(ProjectedModelTest, LinksHoldAfterTheBuildAndAfterSplits) {
 
     SplitAtRandom(projected.Model(), 7);
     EXPECT_THAT(LinkFaults(projected.Model()), IsEmpty());
+    EXPECT_THAT(RegionsOfTwoSigns(projected.Model()), IsEmpty());
   }
 }
 
