@@ -101,15 +101,17 @@ std::vector<Polyline> TorusOutline(const NOXMABHLRCamera& camera, double major, 
 }
 
 /// Where the outline turns back in the view: its tangent runs along the view.
-int CountCusps(const std::vector<Polyline>& outline, const NOXMABHLRCamera& camera) {
+std::vector<NOXMABMathPoint> Cusps(const std::vector<Polyline>& outline, const NOXMABHLRCamera& camera) {
   const NOXMABMathVector d = UnitVector(ToEye(camera, {0, 0, 0}));
-  int cusps = 0;
+  std::vector<NOXMABMathPoint> cusps;
   for (const Polyline& branch : outline) {
     const auto across = [&](std::size_t i) {
       const NOXMABMathVector step = branch[i + 1] - branch[i];
       return step - Dot(step, d) * d;
     };
-    for (std::size_t i = 1; i + 1 < branch.size(); ++i) cusps += Dot(across(i - 1), across(i)) < 0;
+    for (std::size_t i = 1; i + 1 < branch.size(); ++i) {
+      if (Dot(across(i - 1), across(i)) < 0) cusps.push_back(branch[i]);
+    }
   }
   return cusps;
 }
@@ -185,18 +187,29 @@ TEST(SilhouettesTest, FollowTheirClosedForms) {
 }
 
 TEST(SilhouettesTest, TorusTurnsBackAtItsCusps) {
-  const NOXMABHLRCamera camera = Parallel(EyeAt(0.4, 20 * kDegree, 400));
-  const std::vector<Polyline> outline = TorusOutline(camera, 35, 12);
-  ASSERT_EQ(CountCusps(outline, camera), 4);
+  int viewsWithFour = 0;
+  for (const double elevation : {10.0, 20.0, 35.0, 60.0}) {
+    SCOPED_TRACE(::testing::Message() << "seen from " << elevation << " degrees up");
+    const NOXMABHLRCamera camera = Parallel(EyeAt(0.4, elevation * kDegree, 400));
+    const std::vector<NOXMABMathPoint> truth = Cusps(TorusOutline(camera, 35, 12), camera);
+    viewsWithFour += truth.size() == 4;
 
-  WalkedScene scene;
-  AddModel(scene, "torus");
-  const ProjectedScene projected(scene, camera);
-  std::set<const NOXcNode*> cusps;
-  for (const NOXcNode& node : projected.Model().Nodes()) {
-    if (node.IsCusp()) cusps.insert(&node);
+    WalkedScene scene;
+    AddModel(scene, "torus");
+    const ProjectedScene projected(scene, camera);
+    const auto inView = [&](const NOXMABMathPoint& point) { return Flat(projected.View().Project(point)); };
+    std::set<const NOXcNode*> cusps;
+    for (const NOXcNode& node : projected.Model().Nodes()) {
+      if (!node.IsCusp() || !cusps.insert(&node).second) continue;
+      // In the view a cusp is sharp; along the view it is not.
+      double nearest = 1e300;
+      for (const NOXMABMathPoint& point : truth)
+        nearest = std::min(nearest, inView(point).DistanceTo(inView(node.point)));
+      EXPECT_LT(nearest, 3e-3 * 12);
+    }
+    EXPECT_EQ(cusps.size(), truth.size());
   }
-  EXPECT_EQ(cusps.size(), 4u);
+  EXPECT_GT(viewsWithFour, 0);
 }
 
 /// A surface that evaluates as the kernel's does, but tells which of its isolines are straight, as the kernel's
