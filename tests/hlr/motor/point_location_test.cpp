@@ -26,6 +26,21 @@ bool IsInside(const std::vector<Polygon>& polygons, const NOXMABMath2DPoint& poi
   return inside;
 }
 
+/// How often the polygons wind about the point, whichever way round.
+int Winding(const std::vector<Polygon>& polygons, const NOXMABMath2DPoint& point) {
+  int winding = 0;
+  for (const Polygon& polygon : polygons) {
+    for (std::size_t i = 0; i < polygon.size(); ++i) {
+      const NOXMABMath2DPoint& a = polygon[i];
+      const NOXMABMath2DPoint& b = polygon[(i + 1) % polygon.size()];
+      const double side = Cross(b - a, point - a);
+      if (a.y <= point.y && b.y > point.y && side > 0) ++winding;
+      if (a.y > point.y && b.y <= point.y && side < 0) --winding;
+    }
+  }
+  return std::abs(winding);
+}
+
 double DistanceToOutline(const std::vector<Polygon>& polygons, const NOXMABMath2DPoint& point) {
   double nearest = 1e300;
   for (const Polygon& polygon : polygons) {
@@ -68,10 +83,14 @@ const Scene kScenes[] = {
     {"sphere in perspective", "sphere", Perspective({60, -90, 50})},
     {"cylinder", "cylinder", Parallel({150, -220, 90}, {0, 0, 35})},
     {"cone", "cone", Perspective({90, -120, 40}, {0, 0, 35})},
-    {"cone from below", "cone", Perspective({-70, 100, -60}, {0, 0, 35})},
+    {"cone from below in perspective", "cone", Perspective({-70, 100, -60}, {0, 0, 35})},
     {"cone from above", "cone", Parallel({-150, -90, 200}, {0, 0, 35})},
+    // Both rulings on one half, which keeps the whole of the apex.
+    {"cone from below", "cone", Parallel({6.35, -102.09, -154.93})},
     {"bowl", "bowl", Parallel({150, -220, 160})},
     {"torus", "torus", Parallel({150, -220, 100})},
+    // Some regions fold over their own outline.
+    {"torus seen low", "torus", Parallel({-352.59, 72.03, 35.24})},
 };
 
 TEST(PointLocationTest, RegionsHoldWhatTheirLoopsEnclose) {
@@ -108,7 +127,8 @@ TEST(PointLocationTest, RegionsHoldWhatTheirLoopsEnclose) {
           point.inView = view.Project(point.point);
           if (DistanceToOutline(inView, Flat(point.inView)) < 0.1) continue;
           ++tested;
-          EXPECT_EQ(region.PointPosition(point, Tol()).layers, IsInside(inView, Flat(point.inView)) ? 1 : 0)
+          // Where a region folds over its own outline it covers a point twice.
+          EXPECT_EQ(region.PointPosition(point, Tol()).layers, Winding(inView, Flat(point.inView)))
               << "at " << point.inView.x << ' ' << point.inView.y;
         }
       }
