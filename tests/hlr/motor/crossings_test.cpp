@@ -149,7 +149,8 @@ std::vector<NOXcSedge*> DrawnStretches(const NOXcHmodel& model) {
 }
 
 TEST(CrossingsTest, PiecesCrossWhereTheirCurvesDoInTheView) {
-  constexpr double kSameInView = 0.05;
+  // Arcs and chords stray from their curves by less than the sag.
+  constexpr double kSameInView = kTestSettings.sag;
   constexpr double kClearOfNodes = 0.5;
   for (const CrossingScene& row : CrossingScenes()) {
     SCOPED_TRACE(row.name);
