@@ -77,15 +77,29 @@ std::vector<Polyline> Rulings(const NOXMABHLRCamera& camera, double radius, doub
 /// tube's normal is square to the view at two places.
 std::vector<Polyline> TorusOutline(const NOXMABHLRCamera& camera, double major, double minor) {
   const NOXMABMathVector d = UnitVector(ToEye(camera, {0, 0, 0}));
+  const auto pointAt = [&](double u, int branch) {
+    const double v = std::atan2(std::cos(u) * d.x + std::sin(u) * d.y, -d.z) + branch * kPi;
+    const double reach = major + minor * std::cos(v);
+    return NOXMABMathPoint(reach * std::cos(u), reach * std::sin(u), minor * std::sin(v));
+  };
+  // Nearly side-on, a branch swings round the tube within a tiny turn about the axis: there the steps are halved.
+  constexpr double kLongestStep = 0.05;
   std::vector<Polyline> branches(2);
-  for (int i = 0; i <= kClosedFormSteps; ++i) {
-    const double u = kTwoPi * i / kClosedFormSteps;
-    const double along = std::cos(u) * d.x + std::sin(u) * d.y;
-    for (int branch = 0; branch < 2; ++branch) {
-      const double v = std::atan2(along, -d.z) + branch * kPi;
-      const double reach = major + minor * std::cos(v);
-      branches[branch].push_back({reach * std::cos(u), reach * std::sin(u), minor * std::sin(v)});
+  for (int branch = 0; branch < 2; ++branch) {
+    for (int i = 0; i < kClosedFormSteps; ++i) {
+      std::vector<double> ends = {kTwoPi * (i + 1) / kClosedFormSteps};
+      for (double u = kTwoPi * i / kClosedFormSteps; !ends.empty();) {
+        const double next = ends.back();
+        if (pointAt(u, branch).DistanceTo(pointAt(next, branch)) > kLongestStep && next - u > 1e-12) {
+          ends.push_back((u + next) / 2);
+          continue;
+        }
+        branches[branch].push_back(pointAt(u, branch));
+        u = next;
+        ends.pop_back();
+      }
     }
+    branches[branch].push_back(pointAt(kTwoPi, branch));
   }
   // Seen side-on, the whole of the two meridians square to the view is outline.
   if (std::abs(d.z) > 1e-12) return branches;
@@ -183,6 +197,23 @@ TEST(SilhouettesTest, FollowTheirClosedForms) {
     const double tolerance = 3e-3 * row.radius;
     EXPECT_LE(FarthestFrom(found, truth), tolerance);
     EXPECT_LE(FarthestFrom(truth, found), tolerance);
+  }
+}
+
+// Fails still. Within a degree or so of side-on, parts of the outline run along the ridge of the tube rather than
+// beside it, and the outline strays from its closed form by up to a third of the tube's radius. Exactly side-on, and
+// from three degrees on, it is right.
+TEST(SilhouettesTest, DISABLED_TorusNearlySideOnFollowsItsClosedForm) {
+  for (const double elevation : {-1.0, -0.2, 0.03, 0.1, 0.34, 0.6}) {
+    SCOPED_TRACE(::testing::Message() << "seen from " << elevation << " degrees up");
+    const NOXMABHLRCamera camera = Parallel(EyeAt(0.4, elevation * kDegree, 400));
+    WalkedScene scene;
+    AddModel(scene, "torus");
+    const ProjectedScene projected(scene, camera);
+    const std::vector<Polyline> found = SilhouettePolylines(projected.Model());
+    const std::vector<Polyline> truth = TorusOutline(camera, 35, 12);
+    EXPECT_LE(FarthestFrom(found, truth), 3e-3 * 12);
+    EXPECT_LE(FarthestFrom(truth, found), 3e-3 * 12);
   }
 }
 
