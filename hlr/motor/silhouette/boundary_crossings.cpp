@@ -152,9 +152,12 @@ class LoopSearch {
   /// Splits the boundary at the crossing, and answers the piece that ends there, or else the same piece.
   LoopPiece Record(const SampledPiece& piece, const Crossing& crossing) {
     NOXcCosedge& cosedge = *piece.cosedge;
-    const NOXMABSurParam uv = cosedge.pcurve ? cosedge.GetSurfaceParam(crossing.param) : InterpolatedZero(piece);
     const bool isNearStart = ParamDistance(crossing.param, piece.StartParam()) <= kFarAlongCurve;
     const NOXcSedge::Split split = cosedge.stretch->SplitAt(crossing.param);
+    // Where a pole is divided, the crossing must lie where its two parts meet, or the silhouette would be spliced in
+    // beside the wrong part, and one region would lose its side along the pole.
+    const NOXMABSurParam uv =
+        cosedge.pcurve || split.divided ? cosedge.GetSurfaceParam(crossing.param) : InterpolatedZero(piece);
     followsNewNode_ = split.nodeIsNew && (isNearStart || !cosedge.pcurve);
     if (split.node && cosedge.pcurve) split.node->point = face_.Surface().EvalPoint(uv);
 
