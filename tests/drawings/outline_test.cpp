@@ -31,13 +31,18 @@ struct Torus {
     return dot(normal, view.perspective ? view.eye - PointAt(u, v) : view.eye - view.target);
   }
 
-  /// Points of the outline of the part from 0 to `sweep` round the axis, on paper, no further apart than a tenth of
-  /// the tube's radius: the zeros of the facing along the circles round the tube and along those round the axis.
-  std::vector<PaperPoint> Outline(const View& view, double sweep = kTurn) const {
+  /// How far a point lies inside the solid torus, roughly: negative outside.
+  double Depth(const NOXposition& p) const {
+    const double fromAxis = std::hypot(p.x(), p.y()) - major;
+    return minor - std::hypot(fromAxis, p.z());
+  }
+
+  /// Points of the outline of the part from 0 to `sweep` round the axis, no further apart than a tenth of the tube's
+  /// radius: the zeros of the facing along the circles round the tube and along those round the axis.
+  std::vector<NOXposition> Outline(const View& view, double sweep = kTurn) const {
     constexpr int kCircles = 1200;
     constexpr int kSteps = 720;
-    const PaperProjection project(view);
-    std::vector<PaperPoint> outline;
+    std::vector<NOXposition> outline;
     for (const bool roundTube : {true, false}) {
       const double circlesSpan = roundTube ? sweep : kTurn;
       const double stepsSpan = roundTube ? kTurn : sweep;
@@ -52,13 +57,32 @@ struct Torus {
             const double middle = (low + high) / 2;
             (facing(middle) * facing(low) > 0 ? low : high) = middle;
           }
-          outline.push_back(project(roundTube ? PointAt(low, fixed) : PointAt(fixed, low)));
+          outline.push_back(roundTube ? PointAt(low, fixed) : PointAt(fixed, low));
         }
       }
     }
     return outline;
   }
+
+  /// Whether the line of sight from a point of the surface passes through the solid, deeper than a hair.
+  bool Hides(const NOXposition& point, const View& view) const {
+    constexpr double kStep = 0.1;
+    constexpr double kHair = 0.005;
+    const NOXvector toEye = normalise(view.perspective ? view.eye - point : view.eye - view.target);
+    const double reach = view.perspective ? distance(view.eye, point) : 4 * (major + minor);
+    for (double along = kStep; along < reach; along += kStep) {
+      if (Depth(point + along * toEye) > kHair) return true;
+    }
+    return false;
+  }
 };
+
+std::vector<PaperPoint> OnPaper(const std::vector<NOXposition>& points, const View& view) {
+  const PaperProjection project(view);
+  std::vector<PaperPoint> onPaper;
+  for (const NOXposition& point : points) onPaper.push_back(project(point));
+  return onPaper;
+}
 
 /// The circle round the tube at `v`, on paper.
 std::vector<PaperPoint> TubeCircle(const Torus& torus, const View& view, double v) {
@@ -72,6 +96,26 @@ double DistanceToNearest(const PaperPoint& point, const std::vector<PaperPoint>&
   double nearest = std::numeric_limits<double>::infinity();
   for (const PaperPoint& other : outline) nearest = std::min(nearest, std::hypot(point.x - other.x, point.y - other.y));
   return nearest;
+}
+
+double DistanceToLines(const PaperPoint& point, const std::vector<Polyline>& lines) {
+  double nearest = std::numeric_limits<double>::infinity();
+  for (const Polyline& line : lines) {
+    for (std::size_t i = 1; i < line.size(); ++i) {
+      const PaperPoint& a = line[i - 1];
+      const PaperPoint& b = line[i];
+      const double square = std::max((b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y), 1e-300);
+      const double along = std::clamp(((point.x - a.x) * (b.x - a.x) + (point.y - a.y) * (b.y - a.y)) / square, 0., 1.);
+      nearest = std::min(nearest, std::hypot(point.x - a.x - along * (b.x - a.x), point.y - a.y - along * (b.y - a.y)));
+    }
+  }
+  return nearest;
+}
+
+/// The share of the true points that lie further than `tolerance` from the lines.
+double MissedShare(const std::vector<PaperPoint>& truth, const std::vector<Polyline>& lines, double tolerance) {
+  const auto isMissed = [&](const PaperPoint& point) { return DistanceToLines(point, lines) > tolerance; };
+  return static_cast<double>(std::ranges::count_if(truth, isMissed)) / static_cast<double>(truth.size());
 }
 
 /// The length of the lines that lie further than `tolerance` from the true ones.
@@ -91,7 +135,7 @@ double StrayLength(const std::vector<Polyline>& lines, const std::vector<PaperPo
 constexpr double kTolerance = 0.27;
 
 // Seen from about the height of the top of the tube, the outline of the tube's top and that of its sides come close
-// to crossing.
+// to crossing; seen along the level of the axis, they do cross.
 TEST(Outline, IsTheWholeDrawingOfATorus) {
   constexpr Torus kTorus{35, 12};
   const struct {
@@ -102,15 +146,19 @@ TEST(Outline, IsTheWholeDrawingOfATorus) {
       {"level with the top of the tube, in perspective", {{0, 250, 12.5}, {0, 0, 0}, true}},
       {"nearly level, in parallel", {{300, 200, 3}, {0, 0, 0}, false}},
       {"from above", {{100, 60, 120}, {0, 0, 0}, false}},
+      {"a hair below the level of the axis", {{0.00602597356, 405, -0.0105591876}, {0, 0, 0}, false}},
   };
   for (const auto& [name, view] : kViews) {
     SCOPED_TRACE(name);
     const Drawing drawing =
         DrawModel(ParseModel("body solid face forward torus 0 0 0 0 0 1 1 0 0 35 12"), view).drawing;
-    const std::vector<PaperPoint> outline = kTorus.Outline(view);
-    EXPECT_FALSE(drawing.visible.empty());
-    EXPECT_LE(StrayLength(drawing.visible, outline, kTolerance) + StrayLength(drawing.hidden, outline, kTolerance),
+    std::vector<NOXposition> seen = kTorus.Outline(view);
+    const std::vector<PaperPoint> outline = OnPaper(seen, view);
+    std::erase_if(seen, [&](const NOXposition& point) { return kTorus.Hides(point, view); });
+    const std::vector<PaperPoint> visible = OnPaper(seen, view);
+    EXPECT_LE(StrayLength(drawing.visible, visible, kTolerance) + StrayLength(drawing.hidden, outline, kTolerance),
               kAllowedWrongInk * kTolerance);
+    EXPECT_LE(MissedShare(visible, drawing.visible, kTolerance), 0.01);
   }
 }
 
@@ -132,7 +180,7 @@ TEST(Outline, OfTheOuterWallIsAllThatIsSeenOfABentPipe) {
   for (const NOXvector& tilt : {NOXvector(-0.227, -0.079, 296), NOXvector(0.3, -0.2, 296), NOXvector(-3, -2, 296)}) {
     SCOPED_TRACE(testing::Message() << "tilted by " << tilt.x() << ", " << tilt.y());
     const View view{kTarget + tilt, kTarget, false};
-    std::vector<PaperPoint> seen = kWall.Outline(view, kTurn / 4);
+    std::vector<PaperPoint> seen = OnPaper(kWall.Outline(view, kTurn / 4), view);
     for (const double end : {0.0, kTurn / 4}) std::ranges::copy(TubeCircle(kWall, view, end), std::back_inserter(seen));
     const Drawing drawing = DrawModel(ParseModel(kBentPipe), view).drawing;
     EXPECT_FALSE(drawing.visible.empty());
