@@ -64,11 +64,11 @@ class LoopSearch {
     if (startsEdge) followsCrossing_ = false, followsNewNode_ = isTolerant_;
 
     SampledPiece piece = Sampled(next);
+    if (HoldsTwoCrossings(piece)) piece = Sampled(FirstHalfOf(piece));
     if (followsCrossing_ && followsNewNode_ && std::abs(piece.atStart) <= kStillAtCrossing) {
       followsCrossing_ = false, followsNewNode_ = isTolerant_;
       return piece;
     }
-    if (HoldsTwoCrossings(piece)) piece = Sampled(FirstHalfOf(piece));
 
     auto crossing = CrossingOn(piece, startsEdge);
     if (!crossing && isTolerant_) crossing = AsCrossing(CrossingByChains(piece));
@@ -90,20 +90,25 @@ class LoopSearch {
     return {piece, start, followingStart_, atStart, atFollowingStart_};
   }
 
-  /// A straight edge is one piece, however the surface twists along it.
+  /// Whether the middle of the piece lies across the silhouette from its end, though its ends do not show a crossing:
+  /// a straight edge is one piece, however the surface twists along it, and the piece that begins at a crossing
+  /// has no sign at its start.
   bool HoldsTwoCrossings(const SampledPiece& piece) const {
-    if (!edge_ || !piece.cosedge->onGeneralSurface || !piece.StartsCosedge() || !piece.EndsCosedge()) return false;
-    if (std::abs(piece.atStart) < kDotTolerance || std::abs(piece.atEnd) < kDotTolerance) return false;
-    if (piece.atStart * piece.atEnd < 0) return false;
-    return piece.atStart * face_.SilhouetteFunction(piece.cosedge->GetSurfaceParam(piece.piece->ParamAtRatio(0.5))) < 0;
+    if (!edge_ || !piece.cosedge->onGeneralSurface || std::abs(piece.atEnd) < kDotTolerance) return false;
+    const bool isWholeEdge = piece.StartsCosedge() && piece.EndsCosedge();
+    const bool startsAtCrossing = followsCrossing_ && std::abs(piece.atStart) < kDotTolerance;
+    if (isWholeEdge && (std::abs(piece.atStart) < kDotTolerance || piece.atStart * piece.atEnd < 0)) return false;
+    if (!isWholeEdge && !startsAtCrossing) return false;
+    const double atMiddle = face_.SilhouetteFunction(piece.cosedge->GetSurfaceParam(piece.piece->ParamAtRatio(0.5)));
+    return std::abs(atMiddle) >= kDotTolerance && atMiddle * piece.atEnd < 0;
   }
 
   LoopPiece FirstHalfOf(LoopPiece piece) {
-    piece.piece->SplitAt(piece.piece->ParamAtRatio(0.5));
+    NOXcMedge& secondInCurve = piece.piece->SplitAt(piece.piece->ParamAtRatio(0.5));
     piece.cosedge->stretch->ProjectPieces();
     piece.cosedge->stretch->ComputeBox();
     following_ = {};
-    return LoopPiece::FirstOf(piece.cosedge);
+    return {piece.cosedge, piece.RunsForward() ? piece.piece : &secondInCurve};
   }
 
   std::optional<Crossing> CrossingOn(const SampledPiece& piece, bool startsEdge) {
