@@ -47,7 +47,7 @@ std::vector<PaperPoint> Outline(const surface& shape, const View& view) {
   return outline;
 }
 
-/// Of the spline faces of the model, all of whose surface lies on the face.
+/// Of the spline faces of the model, taken to cover all of their surfaces but for small holes.
 std::vector<PaperPoint> SplineOutlines(const Model& model, const View& view) {
   std::vector<PaperPoint> outlines;
   for (const ModelBody& body : model.bodies) {
@@ -82,7 +82,8 @@ double DistanceToLines(const PaperPoint& point, const Drawing& drawing) {
   return nearest;
 }
 
-// The outline of a turned spline leaves the face across its seam and comes back a little further along it.
+// The outline of a turned spline leaves the face across its seam and comes back a little further along it; that of a
+// knob runs through the pole at its top.
 TEST(SplineOutline, LiesOnTheDrawing) {
   const struct {
     const char* part;
@@ -91,6 +92,8 @@ TEST(SplineOutline, LiesOnTheDrawing) {
   } kScenes[] = {
       {"vase", {{-182, 151, 350}, {0, 0, 45}, false}, 0.26},
       {"vase", {{150, -120, 60}, {0, 0, 45}, true}, 0.26},
+      {"knob", {{15, 308, -1}, {0, 0, 30}, false}, 0.21},
+      {"knob", {{-139, -276, -2}, {0, 0, 30}, false}, 0.21},
   };
   for (const auto& [part, view, tolerance] : kScenes) {
     SCOPED_TRACE(testing::Message() << part << " from " << view.eye.x() << ", " << view.eye.y() << ", "

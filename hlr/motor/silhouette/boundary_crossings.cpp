@@ -198,16 +198,27 @@ class LoopSearch {
   double atFollowingStart_ = 0;
 };
 
-/// Both rulings of a cone end in its apex.
-void AddApexCrossings(FaceSilhouettes& found) {
-  if (found.face.SpecType() != SurfaceSpecType::kCone || found.GetSilhSurfaces().Count() != 2) return;
+/// Silhouettes that run into a pole end there: both rulings of a cone end in its apex, and on other surfaces a
+/// silhouette may pass through the pole, which parts it into two chains at two angles round it. The walk along the
+/// boundary finds no crossing there when the silhouette function changes sign twice along the pole.
+void AddPoleCrossings(FaceSilhouettes& found) {
+  const bool isCone = found.face.SpecType() == SurfaceSpecType::kCone;
+  if (isCone && found.GetSilhSurfaces().Count() != 2) return;
   const NOXcCosedge* pole = found.region.firstLoop->Cosedges().Find([](const NOXcCosedge& use) { return !use.pcurve; });
   if (!pole) return;
-  NOXcNode& apex = *pole->stretch->startNode;
+  NOXcNode& node = *pole->stretch->startNode;
+  const auto isAtPole = [&](const NOXcSnode& point) { return NOXcNode::SamePoint(point.point, node.point, Tol()); };
+  const bool hasCrossingAtPole = found.GetInterSilhs().Any([&](const NOXcInterSilh& at) { return at.node == &node; });
+  if (!isCone && hasCrossingAtPole) return;
   for (const NOXcSilhSurface& chain : found.GetSilhSurfaces()) {
-    const auto isAtApex = [&](const NOXcSnode& point) { return NOXcNode::SamePoint(point.point, apex.point, Tol()); };
-    if (const NOXcSnode* point = chain.Points().Find(isAtApex)) {
-      found.AddInterSilh(pole->loop, point->uv, &apex, true, Place::kBack);
+    if (isCone) {
+      if (const NOXcSnode* point = chain.Points().Find(isAtPole)) {
+        found.AddInterSilh(pole->loop, point->uv, &node, true, Place::kBack);
+      }
+      continue;
+    }
+    for (const NOXcSnode* end : {chain.first, chain.Last()}) {
+      if (end && !end->crossing && isAtPole(*end)) found.AddInterSilh(pole->loop, end->uv, &node, true, Place::kBack);
     }
   }
 }
@@ -216,5 +227,5 @@ void AddApexCrossings(FaceSilhouettes& found) {
 
 void FindBoundaryCrossings(FaceSilhouettes& found, const IsolineGrid& grid) {
   for (NOXcSloop& loop : found.region.Loops()) LoopSearch(found, grid, loop).Run();
-  AddApexCrossings(found);
+  AddPoleCrossings(found);
 }
