@@ -48,7 +48,7 @@ class ChainBuilder {
       for (int i = 0; i < grid_.Counts()[kU] - 1; ++i) {
         const IsolineGrid::Crossings crossings = grid_.CellCrossings({i, j});
         if (crossings.count == 2) Join(ConnectionOn(crossings.edges[0]), ConnectionOn(crossings.edges[1]));
-        if (crossings.count == 4) NewInterSilh({i, j}, crossings);
+        if (crossings.count == 4) JoinAroundSaddle({i, j}, crossings);
       }
     }
     return first_ != nullptr;
@@ -86,9 +86,30 @@ class ChainBuilder {
     return *connection;
   }
 
-  void NewInterSilh(const GridNode& cell, const IsolineGrid::Crossings& crossings) {
+  /// Four sign changes about a cell: the silhouettes cross at the saddle of the function when it is zero there.
+  /// Otherwise two silhouettes pass by the saddle without meeting.
+  void JoinAroundSaddle(const GridNode& cell, const IsolineGrid::Crossings& crossings) {
     const NOXMABSurLimits box(grid_.ParamAt(cell), grid_.ParamAt({cell[kU] + 1, cell[kV] + 1}), false);
-    NOXcInterSilh* saddle = found_.AddInterSilh(nullptr, RootSearch(found_.face).SaddlePoint(box), nullptr);
+    const NOXMABSurParam saddle = RootSearch(found_.face).SaddlePoint(box);
+    const double atSaddle = found_.face.SilhouetteFunction(saddle);
+    if (std::abs(atSaddle) < grid_.Threshold()) return NewInterSilh(saddle, crossings);
+
+    // The edges run along v = low, u = high, v = high, u = low. The corners at the low and at the high ends of both
+    // parameters have one sign, the other two the other. Where the saddle has the sign of the first two, they are
+    // joined across the cell, and the silhouettes cut off the other two.
+    const bool cutsOffLowRight = (grid_.ValueAt(cell) > 0) == (atSaddle > 0);
+    const auto& edges = crossings.edges;
+    if (cutsOffLowRight) {
+      Join(ConnectionOn(edges[0]), ConnectionOn(edges[1]));
+      Join(ConnectionOn(edges[2]), ConnectionOn(edges[3]));
+    } else {
+      Join(ConnectionOn(edges[3]), ConnectionOn(edges[0]));
+      Join(ConnectionOn(edges[1]), ConnectionOn(edges[2]));
+    }
+  }
+
+  void NewInterSilh(const NOXMABSurParam& uv, const IsolineGrid::Crossings& crossings) {
+    NOXcInterSilh* saddle = found_.AddInterSilh(nullptr, uv, nullptr);
     for (const GridEdge& edge : crossings.edges) {
       NOXcConnection& arm = NewConnection();
       arm.saddle = saddle;

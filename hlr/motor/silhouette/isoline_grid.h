@@ -44,6 +44,11 @@ class IsolineGrid {
   int CodeOf(const GridEdge& edge) const { return 2 * IndexOf(edge.start) + edge.axis; }
   int CodeCount() const { return 2 * NodeCount(); }
 
+  /// The silhouette function at a node, but of the sign of its neighbourhood where it is nearly zero.
+  double ValueAt(const GridNode& node) const { return values_[IndexOf(node)]; }
+  /// Below this a value counts as zero.
+  double Threshold() const { return threshold_; }
+
   const IsolineCounts& Counts() const { return counts_; }
   /// Where silhouettes are sought: the face's parameter box, less a margin at its poles or where it is narrowed.
   const NOXMABSurLimits& Box() const { return box_; }
@@ -56,7 +61,6 @@ class IsolineGrid {
 
   int NodeCount() const { return counts_[kU] * counts_[kV]; }
   int IndexOf(const GridNode& node) const { return node[kV] * counts_[kU] + node[kU]; }
-  double ValueAt(const GridNode& node) const { return values_[IndexOf(node)]; }
   bool IsInner(const GridNode& node, int axis) const { return node[axis] > 0 && node[axis] < counts_[axis] - 1; }
 
   void SetUpGridBox();
