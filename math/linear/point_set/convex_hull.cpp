@@ -1,10 +1,14 @@
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <numeric>
 #include <vector>
 
 #include "math/linear/point_set/planar_vector.h"
 #include "math/linear/point_set/point_set.h"
+#include "math/linear/point_set/work_area.h"
+#include "math/linear/sort/quicksort.h"
 #include "system/core/internal_error.h"
 
 namespace {
@@ -29,15 +33,67 @@ Polygon ReadHull(const NOXMABMathSetOfPointsND& hull) {
   return vertices;
 }
 
-/// How many values, in the given order, lie more than 2 `tolerance` apart along `axis`.
-int CountClusters(const Polygon& points, const std::vector<int>& order, int axis, double tolerance) {
-  int count = 1;
-  double start = points[order[0]][axis];
-  for (int index : order) {
-    if (points[index][axis] > start + 2 * tolerance) ++count, start = points[index][axis];
+/// The records of the large hull in the scratch set: x, y, and two 32-bit slots in the third double, which first hold
+/// the points in the order of x and in the order of y, and then the order along one axis and the side of each point.
+class HullRecords {
+ public:
+  explicit HullRecords(const NOXMABMathSetOfPointsND& points)
+      : count_(points.GetNumberOfPoints()), records_(PointSetWorkArea(count_).GetData()) {
+    for (int i = 0; i < count_; ++i) {
+      std::copy_n(points.GetData() + 2 * i, 2, records_ + kWidth * i);
+      SetSlot(i, 0, i);
+      SetSlot(i, 1, i);
+    }
   }
-  return count;
-}
+
+  int Count() const { return count_; }
+  Vector At(int point) const { return Vector::Of(records_ + kWidth * point); }
+  int Slot(int record, int slot) const {
+    std::int32_t slots[2];
+    std::memcpy(slots, records_ + kWidth * record + 2, sizeof slots);
+    return slots[slot];
+  }
+  void SetSlot(int record, int slot, int value) {
+    std::int32_t slots[2];
+    std::memcpy(slots, records_ + kWidth * record + 2, sizeof slots);
+    slots[slot] = value;
+    std::memcpy(records_ + kWidth * record + 2, slots, sizeof slots);
+  }
+
+  /// Orders slot `axis` by that coordinate, ties by the other.
+  void SortAlong(int axis) {
+    struct Elements {
+      HullRecords* records;
+      int axis;
+      int held = 0;
+      std::pair<double, double> Key(int r) const {
+        const Vector p = records->At(records->Slot(r, axis));
+        return {p[axis], p[1 - axis]};
+      }
+      void Move(int from, int to) { records->SetSlot(to, axis, records->Slot(from, axis)); }
+      void Hold(int r) { held = records->Slot(r, axis); }
+      void Release(int r) { records->SetSlot(r, axis, held); }
+    };
+    Quicksort(Elements{this, axis}).Sort(count_);
+  }
+
+  /// How many values lie more than 2 `tolerance` apart along `axis`.
+  int CountClusters(int axis, double tolerance) const {
+    int clusters = 1;
+    double start = At(Slot(0, axis))[axis];
+    for (int r = 1; r < count_; ++r) {
+      const double value = At(Slot(r, axis))[axis];
+      if (value > start + 2 * tolerance) ++clusters, start = value;
+    }
+    return clusters;
+  }
+
+ private:
+  static constexpr int kWidth = 3;
+
+  int count_;
+  double* records_;
+};
 
 /// Appends `next` to a chain that turns left at each vertex, first removing the vertices at which it would not.
 void ExtendChain(Polygon& chain, const Vector& next) {
@@ -52,33 +108,25 @@ void ExtendChain(Polygon& chain, const Vector& next) {
 
 /// The hull of many points by two monotone chains along the axis on which they spread most. Points that tie on it
 /// are ordered by the other coordinate, so that the chains see them in a turning order too.
-Polygon LargeHull(const Polygon& points, double tolerance) {
-  const int n = static_cast<int>(points.size());
-  const auto sortedAlong = [&](int axis) {
-    std::vector<int> order(n);
-    std::iota(order.begin(), order.end(), 0);
-    std::sort(order.begin(), order.end(), [&](int i, int j) {
-      if (points[i][axis] != points[j][axis]) return points[i][axis] < points[j][axis];
-      return points[i][1 - axis] < points[j][1 - axis];
-    });
-    return order;
-  };
-  const std::vector<int> byX = sortedAlong(0), byY = sortedAlong(1);
-  const bool alongY = CountClusters(points, byY, 1, tolerance) > CountClusters(points, byX, 0, tolerance);
-  const std::vector<int>& order = alongY ? byY : byX;
-  const Vector a = points[order.front()], b = points[order.back()];
+Polygon LargeHull(const NOXMABMathSetOfPointsND& set, double tolerance) {
+  HullRecords records(set);
+  const int n = records.Count();
+  records.SortAlong(0);
+  records.SortAlong(1);
+  const int axis = records.CountClusters(1, tolerance) > records.CountClusters(0, tolerance) ? 1 : 0;
+  const int sideSlot = 1 - axis;
+  const auto point = [&](int r) { return records.At(records.Slot(r, axis)); };
+  const Vector a = point(0), b = point(n - 1);
   if (a == b) return {a};
-  const auto isLeft = [&](const Vector& p) { return (b - a).Cross(p - a) >= 0; };
+  for (int r = 1; r + 1 < n; ++r) records.SetSlot(r, sideSlot, (b - a).Cross(point(r) - a) >= 0 ? 1 : 0);
 
   Polygon right{a}, left{b};
   for (int r = 1; r + 1 < n; ++r) {
-    const Vector& p = points[order[r]];
-    if (!isLeft(p) && !(p == a)) ExtendChain(right, p);
+    if (records.Slot(r, sideSlot) == 0 && !(point(r) == a)) ExtendChain(right, point(r));
   }
   ExtendChain(right, b);
   for (int r = n - 2; r >= 1; --r) {
-    const Vector& p = points[order[r]];
-    if (isLeft(p) && !(p == b)) ExtendChain(left, p);
+    if (records.Slot(r, sideSlot) == 1 && !(point(r) == b)) ExtendChain(left, point(r));
   }
   ExtendChain(left, a);
   Polygon hull(right.begin(), right.end() - 1);
@@ -203,10 +251,34 @@ class SmallHull {
   Polygon vertices_;
 };
 
+/// The vertices kept by the simplification, as (x, y) pairs in the scratch set.
+class KeptVertices {
+ public:
+  explicit KeptVertices(int room) : pairs_(PointSetWorkArea((2 * room + 2) / 3).GetData()) {}
+
+  int size() const { return size_; }
+  Vector operator[](int i) const { return Vector::Of(pairs_ + 2 * i); }
+  Vector back() const { return (*this)[size_ - 1]; }
+  void Set(int i, const Vector& v) {
+    pairs_[2 * i] = v.GetX();
+    pairs_[2 * i + 1] = v.GetY();
+  }
+  void push_back(const Vector& v) { Set(size_++, v); }
+  Polygon ToPolygon() const {
+    Polygon vertices;
+    for (int i = 0; i < size_; ++i) vertices.push_back((*this)[i]);
+    return vertices;
+  }
+
+ private:
+  double* pairs_;
+  int size_ = 0;
+};
+
 /// The corners of a hull cut by longer edges that stay close to it, within 2.5 % of the box.
 class HullSimplification {
  public:
-  HullSimplification(const double box[4], const Polygon& hull) : hull_(hull) {
+  HullSimplification(const double box[4], const Polygon& hull) : hull_(hull), kept_(static_cast<int>(hull.size()) + 1) {
     const double width = box[2] - box[0], height = box[3] - box[1];
     closeX_ = 0.025 * width;
     closeY_ = 0.025 * height;
@@ -217,7 +289,7 @@ class HullSimplification {
 
   Polygon Run() {
     const int n = static_cast<int>(hull_.size()) - 1;
-    kept_ = {hull_[0]};
+    kept_.push_back(hull_[0]);
     for (int i = 1; i < n;) {
       const Vector p = hull_[i];
       const Vector a = p - kept_.back(), b = hull_[i + 1] - p;
@@ -228,7 +300,7 @@ class HullSimplification {
       }
       i = LookAhead(i, a, n);
     }
-    return kept_;
+    return kept_.ToPolygon();
   }
 
  private:
@@ -275,7 +347,7 @@ class HullSimplification {
       }
       if (wrapped) {
         // The first vertex moves, and the rest up to it is done.
-        kept_[0] = r;
+        kept_.Set(0, r);
         return last + 1;
       }
       pending = r;
@@ -287,7 +359,7 @@ class HullSimplification {
   }
 
   Polygon hull_;
-  Polygon kept_;
+  KeptVertices kept_;
   double closeX_, closeY_, longX_, longY_;
 };
 
@@ -299,9 +371,7 @@ void NOXMABMathSetOfPointsND::ComputeConvexHull(bool simplify, double tolerance,
   if (GetNumberOfPoints() < kSmallHullLimit) {
     ComputeSmallConvexHull(tolerance, hull);
   } else {
-    Polygon points;
-    for (int i = 0; i < GetNumberOfPoints(); ++i) points.push_back(Vector::Of(Point(i)));
-    WriteHull(LargeHull(points, tolerance), hull);
+    WriteHull(LargeHull(*this, tolerance), hull);
   }
   if (!simplify) return;
   double box[4];

@@ -105,6 +105,7 @@ TEST(SymmetricSolve, SolvesInEveryStorage) {
   const SolveRow kRows[] = {
       {"dense 6", Storage::kDense, Indefinite(6, 6, 1), 2, {}},
       {"dense 3", Storage::kDense, kTested5, 1, {}},
+      {"dense 30", Storage::kDense, ZeroDiagonal(30, 30, 13), 3, {}},
       {"packed exchange of k", Storage::kPacked, kTested5, 1, {}},
       {"packed exchange of k+1", Storage::kPacked, kTested8, 2, {}},
       {"band exchange of k", Storage::kBand, kTested5, 1, {}},

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "math/linear/point_set/point_set.h"
+#include "math/linear/point_set/work_area.h"
 
 namespace {
 
@@ -117,6 +118,8 @@ TEST(ConvexHull, TakesOnlyPlanarSetsAndSimplifies) {
   std::vector<Planar> circle;
   for (int i = 0; i < 64; ++i) circle.emplace_back(std::cos(i * 0.0981748), std::sin(i * 0.0981748));
   SetOf(circle).ComputeConvexHull(true, 0, hull);
+  // The scratch records live in the process-wide work set, which never grows by less than 128.
+  EXPECT_GE(PointSetWorkArea().GetCapacity(), 128);
   const std::vector<Planar> simplified = PointsOf(hull);
   EXPECT_LT(simplified.size(), circle.size());
   EXPECT_GE(simplified.size(), 8u);

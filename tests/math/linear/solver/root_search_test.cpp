@@ -113,11 +113,13 @@ TEST(RootSearch, FindsTangentialRootsOnlyWithTheSingularityTreatment) {
   EXPECT_TRUE(above.Roots({0, 1}).empty());
 }
 
+/// A root on the lowest corner of the domain, on its highest, on a node that two cells share, and between nodes.
 TEST(RootSearch, KeepsARootOnTheLowestCorner) {
   for (const auto& [f, bounds, root] :
        {std::tuple{std::function<double(double)>([](double x) { return x; }), Values{0, 1}, 0.0},
         {[](double x) { return x - 1; }, Values{0, 1}, 1.0},
-        {[](double x) { return x - 0.4; }, Values{0, 1}, 0.4}}) {
+        {[](double x) { return x - 0.4; }, Values{0, 1}, 0.4},
+        {[](double x) { return x - 0.3; }, Values{0, 1}, 0.3}}) {
     TestSystem system = OneUnknown(f);
     const std::vector<Values> roots = system.Roots(bounds);
     ASSERT_EQ(roots.size(), 1u);
