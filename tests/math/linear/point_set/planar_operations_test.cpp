@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <random>
@@ -185,6 +186,52 @@ TEST(PointLocation, AgreesWithBruteForce) {
       const double point[] = {q.first, q.second};
       const int expected = IsOnBoundary(polygon, q) ? 0 : IsInsideByBruteForce(polygon, q) ? -1 : 1;
       ASSERT_EQ(set.LocatePoint(point, tolerances, 0, 0, 0, 1), expected);
+    }
+  }
+}
+
+double DistanceToSegment(const Planar& p, const Planar& a, const Planar& b) {
+  const double ex = b.first - a.first, ey = b.second - a.second;
+  const double t = std::clamp(((p.first - a.first) * ex + (p.second - a.second) * ey) / (ex * ex + ey * ey), 0.0, 1.0);
+  return std::hypot(p.first - a.first - t * ex, p.second - a.second - t * ey);
+}
+
+TEST(PointLocation, TouchesWithinItsTolerances) {
+  for (unsigned seed = 0; seed < 100; ++seed) {
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<double> uniform(-1, 1);
+    const int n = 3 + seed % 12;
+    std::vector<Planar> polygon;
+    for (int i = 0; i < n; ++i) {
+      const double angle = 2 * std::numbers::pi * (i + 0.25 * uniform(random)) / n;
+      const double radius = 0.3 + 0.7 * std::abs(uniform(random));
+      polygon.emplace_back(radius * std::cos(angle), radius * std::sin(angle));
+    }
+    PointSet set = SetOf(polygon);
+    for (const auto& tolerances : {std::array{0.05, 0.05}, std::array{0.02, 0.05}}) {
+      const double least = std::min(tolerances[0], tolerances[1]), most = std::max(tolerances[0], tolerances[1]);
+      for (int k = 0; k < 100; ++k) {
+        // Half the points near an edge, half anywhere.
+        Planar q{uniform(random), uniform(random)};
+        if (k % 2 == 0) {
+          const Planar &a = polygon[k % n], &b = polygon[(k + 1) % n];
+          const double t = 0.5 + 0.5 * uniform(random), offset = 0.2 * least * uniform(random);
+          const double length = std::hypot(b.first - a.first, b.second - a.second);
+          q = {a.first + t * (b.first - a.first) - offset * (b.second - a.second) / length,
+               a.second + t * (b.second - a.second) + offset * (b.first - a.first) / length};
+        }
+        double distance = 1e9;
+        for (int i = 0; i < n; ++i)
+          distance = std::min(distance, DistanceToSegment(q, polygon[i], polygon[(i + 1) % n]));
+        const double point[] = {q.first, q.second};
+        const int located = set.LocatePoint(point, tolerances.data(), 0, 0, 0, 1);
+        SCOPED_TRACE(testing::Message() << "seed " << seed << " at " << q.first << ", " << q.second);
+        if (distance < 0.3 * least) {
+          EXPECT_EQ(located, 0);
+        } else if (distance > 3 * most) {
+          EXPECT_EQ(located, IsInsideByBruteForce(polygon, q) ? -1 : 1);
+        }
+      }
     }
   }
 }
