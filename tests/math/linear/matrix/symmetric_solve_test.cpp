@@ -132,7 +132,9 @@ TEST(SymmetricSolve, SolvesInEveryStorage) {
     ASSERT_EQ(SolveIn(storage, matrix, x, sides, flags), SolverStatus::kSuccess);
     EXPECT_LT(Residual(matrix, x, b, sides, flags), 1e-12);
     for (int i = 0; i < matrix.n; ++i) {
-      if (!flags.empty() && flags[i] == 0) EXPECT_EQ(x[i * sides], b[i * sides]);
+      if (!flags.empty() && flags[i] == 0) {
+        EXPECT_EQ(x[i * sides], b[i * sides]);
+      }
     }
   }
 }
