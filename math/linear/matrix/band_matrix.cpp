@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "host/services/errors.h"
 #include "host/services/math_functions.h"
 
 namespace {
@@ -211,9 +212,11 @@ void NOXMABMathNxNBandSymMatrix::BandCholeskySolve(double* b, UnknownFlags flags
                                                    const NOXMABMathNxNBandSymMatrix* factor) const {
   EliminateFixedUnknowns(b, flags, 1);
   if (factor != nullptr) return CholeskySubstitution(b, factor, flags);
-  // A failing pivot raises; the factor goes with the unwinding.
+  // The factorisation runs in an error frame; its error, or a pending interruption, is raised again outside it.
   NOXMABMathNxNBandSymMatrix ownFactor(GetDimension(), bandWidth_);
-  CholeskyFactor(&ownFactor, flags);
+  const tolm_exception error = CatchKernelError([&] { CholeskyFactor(&ownFactor, flags); });
+  if (error.error_number() != 0) sys_error(error.error_number(), error.error_info());
+  if (tolm_interrupted() != 0) sys_error(0, nullptr);
   CholeskySubstitution(b, &ownFactor, flags);
 }
 

@@ -84,6 +84,18 @@ TEST(SymmetricMatrix, FactorsByCholesky) {
   EXPECT_RAISES_INTERNAL_ERROR(Band(2, 2, Values{1, 1, 1}.data()).BandCholeskySolve(b.data(), nullptr, nullptr));
   EXPECT_RAISES_INTERNAL_ERROR(Band(2, 2, Values{1, 2, 1}.data()).CholeskyFactorize());
   EXPECT_NEAR(Tridiagonal(3, 2, 1).CholeskyDeterminant(), 4, 1e-14);
+
+  // An interruption that comes during the factorisation is raised after it.
+  Values rightSide{1, 2, 3};
+  tolm_request_interrupt();
+  bool interrupted = false;
+  try {
+    Tridiagonal(3, 2, 1).BandCholeskySolve(rightSide.data(), nullptr, nullptr);
+  } catch (const tolm_exception& error) {
+    interrupted = error.error_number() == 0;
+  }
+  tolm_clear_interrupt();
+  EXPECT_TRUE(interrupted);
 }
 
 TEST(SymmetricMatrix, SolvesByCholeskyWithFixedUnknowns) {
