@@ -19,12 +19,18 @@ using Polygon = std::vector<Vector>;
 constexpr int kSmallHullLimit = 10;
 constexpr int kFewestVerticesToSimplify = 4;
 
-void WriteHull(const Polygon& vertices, NOXMABMathSetOfPointsND& hull) {
+/// The vertices into `hull`; with `leaveClosingCopy`, the first is also left in the block behind the last, where a
+/// caller that closes the polygon finds it.
+void WriteHull(const Polygon& vertices, NOXMABMathSetOfPointsND& hull, bool leaveClosingCopy = false) {
   hull.RemoveAll();
   for (const Vector& v : vertices) {
     const double point[] = {v.GetX(), v.GetY()};
     hull.AddPoint(point);
   }
+  if (!leaveClosingCopy || vertices.empty()) return;
+  const double first[] = {vertices[0].GetX(), vertices[0].GetY()};
+  hull.AddPoint(first);
+  hull.RemovePoint(hull.GetNumberOfPoints() - 1);
 }
 
 Polygon ReadHull(const NOXMABMathSetOfPointsND& hull) {
@@ -371,7 +377,8 @@ void NOXMABMathSetOfPointsND::ComputeConvexHull(bool simplify, double tolerance,
   if (GetNumberOfPoints() < kSmallHullLimit) {
     ComputeSmallConvexHull(tolerance, hull);
   } else {
-    WriteHull(LargeHull(*this, tolerance), hull);
+    const Polygon vertices = LargeHull(*this, tolerance);
+    WriteHull(vertices, hull, vertices.size() >= 3);
   }
   if (!simplify) return;
   double box[4];
@@ -384,7 +391,8 @@ void NOXMABMathSetOfPointsND::ComputeSmallConvexHull(double tolerance, NOXMABMat
   Require(GetNumberOfPoints() > 0 && hull.GetDimension() == 2);
   Polygon points;
   for (int i = 0; i < GetNumberOfPoints(); ++i) points.push_back(Vector::Of(Point(i)));
-  WriteHull(SmallHull(tolerance).Build(points), hull);
+  const Polygon vertices = SmallHull(tolerance).Build(points);
+  WriteHull(vertices, hull, vertices.size() >= 3);
 }
 
 void NOXMABMathSetOfPointsND::SimplifyConvexHull(const double box[4], NOXMABMathSetOfPointsND& hull) {

@@ -5,6 +5,7 @@
 #include "math/linear/point_set/point_set.h"
 #include "math/linear/solver/equation_system.h"
 #include "math/linear/solver/solver_options.h"
+#include "system/memory/small_array.h"
 #include "system/services/settings_service.h"
 
 namespace {
@@ -186,7 +187,8 @@ void NOXMABMathSystem::SampleValuesAndGradients(int equation, const NOXMABMathIn
 void NOXMABMathSystem::GatherCornerValues(const int* counts, const double* nodeValues, const double* nodeGradients,
                                           double* values, double* gradients) const {
   const int n = dimension_;
-  std::vector<int> stride(n, 1);
+  SmallArray<int, 8> stride(n);
+  stride[n - 1] = 1;
   for (int i = n - 2; i >= 0; --i) stride[i] = stride[i + 1] * counts[i + 1];
   for (int c = 0; c < (1 << n); ++c) {
     int offset = 0;

@@ -99,7 +99,12 @@ TEST(ConvexHull, AgreesWithBruteForce) {
       const PointSet set = SetOf(points);
       PointSet hull(2, 0);
       set.ComputeConvexHull(false, 0, hull);
-      ExpectHull(points, PointsOf(hull));
+      const std::vector<Planar> vertices = PointsOf(hull);
+      ExpectHull(points, vertices);
+      // The block closes the polygon behind its last vertex.
+      if (vertices.size() >= 3) {
+        EXPECT_EQ(hull.GetData()[2 * vertices.size()], vertices[0].first);
+      }
     }
   }
 }
