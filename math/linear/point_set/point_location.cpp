@@ -31,6 +31,7 @@ int NOXMABMathSetOfPointsND::LocatePoint(const double* point, const double* tole
   const auto onVertex = [&](int index) {
     location.kind = PointLocation::Kind::kOnVertex;
     location.vertex = index;
+    location.winding = 0;
     return 0;
   };
 
@@ -97,7 +98,10 @@ int NOXMABMathSetOfPointsND::LocatePoint(const double* point, const double* tole
     }
     currentBelow = curBelow;
   }
-  if (location.hits > 0) return 0;
+  if (location.hits > 0) {
+    location.winding = 0;
+    return 0;
+  }
   location.kind = PointLocation::Kind::kOff;
   if (axes.d > axes.c) location.winding = -location.winding;
   return result;

@@ -20,6 +20,7 @@ struct PointLocation {
   int hits = 0;
   /// Along the edge, from its later vertex.
   double parameter = 0;
+  /// Off the polygon only: how often it winds around the point.
   int winding = 0;
 };
 

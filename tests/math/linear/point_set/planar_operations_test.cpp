@@ -246,7 +246,13 @@ TEST(PointLocation, RecordsWhereItTouched) {
   const double exact[] = {0, 0};
   EXPECT_EQ(square.LocatePoint(Values{0.5, 0.5}.data(), exact, 0, 0, 0, 1), -1);
   EXPECT_EQ(square.GetLastLocation().kind, PointLocation::Kind::kOff);
+  const int winding = square.GetLastLocation().winding;
+  EXPECT_EQ(std::abs(winding), 1);
+  PointSet reversed = SetOf({{0, 1}, {1, 1}, {1, 0}, {0, 0}});
+  reversed.LocatePoint(Values{0.5, 0.5}.data(), exact, 0, 0, 0, 1);
+  EXPECT_EQ(reversed.GetLastLocation().winding, -winding);
   EXPECT_EQ(square.LocatePoint(Values{2, 0.5}.data(), exact, 0, 0, 0, 1), 1);
+  EXPECT_EQ(square.GetLastLocation().winding, 0);
   EXPECT_EQ(square.LocatePoint(Values{1, 1}.data(), exact, 0, 0, 0, 1), 0);
   EXPECT_EQ(square.GetLastLocation().kind, PointLocation::Kind::kOnVertex);
   EXPECT_EQ(square.GetLastLocation().vertex, 2);
