@@ -130,6 +130,12 @@ class NOXMABMathSystem : public NOXMABVYXVirtual {
   int SearchBox(const NOXMABMathIntervalND& box, const int* counts, const unsigned char* mask);
   /// 1 done, -1 solved, -2 stop.
   int SolveCell(const NOXMABMathIntervalND& cell);
+  /// True, with the cell's result, when some equation keeps one sign on the corners.
+  bool SettleBySigns(const NOXMABMathIntervalND& cell, int& result);
+  /// True, with the cell's result, when the Jacobian may be singular on the cell and its analysis settled it.
+  bool SettleSingularJacobian(const NOXMABMathIntervalND& cell, int& result);
+  int SolveFromCentre(const NOXMABMathIntervalND& cell);
+  int SubdivideFailedCell(const NOXMABMathIntervalND& cell, bool singular);
   /// Samples the first equation on the corners of `cell`, one level deeper, and solves it.
   int SolveSubCell(const NOXMABMathIntervalND& cell);
   int SplitIntoThree(const NOXMABMathIntervalND& cell);

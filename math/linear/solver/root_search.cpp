@@ -236,53 +236,62 @@ void NOXMABMathSystem::SetEasyMode() {
 }
 
 int NOXMABMathSystem::SolveCell(const NOXMABMathIntervalND& cell) {
-  const int n = dimension_;
+  int result = 0;
+  if (SettleBySigns(cell, result) || SettleSingularJacobian(cell, result)) return result;
+  return SolveFromCentre(cell);
+}
+
+bool NOXMABMathSystem::SettleBySigns(const NOXMABMathIntervalND& cell, int& result) {
   SearchState& s = search_;
   double closeness = 0;
-  if (s.easyMode) {
-    for (int i = 0; i < n && !weights_.empty(); ++i)
-      closeness += weights_[i] * std::pow(cell.GetMax(i) - cell.GetMin(i), 2);
-  }
-  for (int i = 0; i < n; ++i) {
+  for (int i = 0; s.easyMode && i < static_cast<int>(weights_.size()); ++i)
+    closeness += weights_[i] * std::pow(cell.GetMax(i) - cell.GetMin(i), 2);
+  // The first equation's corner values are gathered already; the others are sampled only for cells that get here.
+  for (int i = 0; i < dimension_; ++i) {
     double* values = s.cornerValues.data();
     double* gradients = CornerGradients(i);
-    if (i > 0) {
-      if (HasGradients()) {
-        SampleValuesAndGradients(i, cell, s.cornerCounts.data(), values, gradients);
-      } else {
-        SampleValues(i, cell, s.cornerCounts.data(), values);
-      }
+    if (i > 0 && HasGradients()) {
+      SampleValuesAndGradients(i, cell, s.cornerCounts.data(), values, gradients);
+    } else if (i > 0) {
+      SampleValues(i, cell, s.cornerCounts.data(), values);
     }
     if (s.easyMode) {
       const int kind = ClassifyCell(closeness);
-      if (kind == 0) return kCellDone;
+      if (kind == 0) return result = kCellDone, true;
       if (kind == 2 && s.depth < s.singularityDepth) {
         SampleValuesAndGradients(i, cell, s.cornerCounts.data(), values, gradients);
-        return TreatSingularity(i, cell, values, gradients);
+        return result = TreatSingularity(i, cell, values, gradients), true;
       }
     } else if (!MayContainRoot(values)) {
-      if (s.depth >= s.singularityDepth) return kCellDone;
-      return TreatSingularity(i, cell, values, gradients);
+      result = s.depth >= s.singularityDepth ? kCellDone : TreatSingularity(i, cell, values, gradients);
+      return true;
     }
   }
+  return false;
+}
 
-  if (HasGradients()) {
-    for (int i = 0; i < n; ++i)
-      GradientBounds(CornerGradients(i), s.lowerDerivatives.data() + i * n, s.upperDerivatives.data() + i * n);
-    if (IsCellSingular(s.lowerDerivatives.data(), s.upperDerivatives.data())) {
-      if (s.depth != s.singularityDepth - 1) return SplitIntoThree(cell);
-      const int result = SolveSingularCell(cell);
-      if (s.results->GetNumberOfPoints() > 500) return kStop;
-      if (result != 0) return result;
-    }
-  }
+bool NOXMABMathSystem::SettleSingularJacobian(const NOXMABMathIntervalND& cell, int& result) {
+  SearchState& s = search_;
+  const int n = dimension_;
+  if (!HasGradients()) return false;
+  for (int i = 0; i < n; ++i)
+    GradientBounds(CornerGradients(i), s.lowerDerivatives.data() + i * n, s.upperDerivatives.data() + i * n);
+  if (!IsCellSingular(s.lowerDerivatives.data(), s.upperDerivatives.data())) return false;
+  // Split down to the last level of the treatment, and look there for the points where the Jacobian is singular.
+  if (s.depth != s.singularityDepth - 1) return result = SplitIntoThree(cell), true;
+  result = SolveSingularCell(cell);
+  if (s.results->GetNumberOfPoints() > 500) result = kStop;
+  return result != 0;
+}
 
+int NOXMABMathSystem::SolveFromCentre(const NOXMABMathIntervalND& cell) {
+  SearchState& s = search_;
   Require(s.jacobian.has_value());
-  std::vector<double> x(n), values(n);
+  std::vector<double> x(dimension_);
   cell.GetCenter(x.data());
   bool singular = false;
   const bool converged =
-      NewtonFromPoint(cell, x.data(), CornerGradients(0), CornerGradients(0) + n, &*s.jacobian, &singular);
+      NewtonFromPoint(cell, x.data(), CornerGradients(0), CornerGradients(0) + dimension_, &*s.jacobian, &singular);
   if (!singular) {
     std::vector<double> at = x;
     if (!converged) cell.GetCenter(at.data());
@@ -294,16 +303,21 @@ int NOXMABMathSystem::SolveCell(const NOXMABMathIntervalND& cell) {
     return kCellSolved;
   }
   if (IsCellHandled(cell)) return kCellSolved;
+  return SubdivideFailedCell(cell, singular);
+}
+
+int NOXMABMathSystem::SubdivideFailedCell(const NOXMABMathIntervalND& cell, bool singular) {
+  SearchState& s = search_;
   if (s.depth > 1 || s.depth > s.singularityDepth) {
     ++s.failedCells;
     if (s.failedCells > kFailedCellLimit) {
       if (singular) return kCellDone;
       SetEasyMode();
-      weights_.assign(n, EasyWeight());
+      weights_.assign(dimension_, EasyWeight());
     }
   }
   if (s.easyMode || s.minimumStep > LargestWidth(cell)) return kCellDone;
-  // The halves of a failed cell get signs and Newton only, and their failures count.
+  // The thirds of a failed cell get signs and Newton only, and their failures count.
   const int savedDepth = s.depth;
   s.depth = s.singularityDepth;
   const int result = SplitIntoThree(cell);
