@@ -100,7 +100,8 @@ class NOXMABMathSystem : public NOXMABVYXVirtual {
   /// bit n - 1 - i set when variable i is at its upper bound.
   virtual void GatherCornerValues(const int* counts, const double* nodeValues, const double* nodeGradients,
                                   double* values, double* gradients) const;
-  /// Whether the corner values leave room for a root: not all on one side of zero beyond 1e-12.
+  /// Whether the corner values leave room for a root: they change sign, within 1e-12, or the first lies within 1e-12
+  /// of zero, where no other cell need hold it.
   virtual bool MayContainRoot(const double* values) const;
   /// Of the current corner values: 0 no root, 1 a change of sign, 2 one sign but two corners within `closeness`.
   virtual int ClassifyCell(double closeness) const;
