@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "math/geometry/vectors/constants.h"
 
@@ -32,6 +33,12 @@ double NOXMABMathInterval::MaxAbs() const { return min_ >= 0 ? max_ : std::max(m
 
 bool NOXMABMathInterval::IsInsideWithTolerance(const NOXMABMathInterval& other, double tolerance) const {
   return !other.IsEmpty() && other.min_ - tolerance <= min_ && max_ <= other.max_ + tolerance;
+}
+
+NOXMABMathInterval NOXMABMathInterval::operator*(const NOXMABMathInterval& other) const {
+  const double products[] = {min_ * other.min_, min_ * other.max_, max_ * other.min_, max_ * other.max_};
+  return {*std::min_element(std::begin(products), std::end(products)),
+          *std::max_element(std::begin(products), std::end(products))};
 }
 
 double NOXMABMathInterval::Distance(double x) const {

@@ -16,6 +16,10 @@ class NOXMABMathInterval {
 
   bool operator==(const NOXMABMathInterval&) const = default;
   NOXMABMathInterval operator+(double shift) const { return {min_ + shift, max_ + shift}; }
+  /// The ranges of the sums, differences and products of a value of each range.
+  NOXMABMathInterval operator+(const NOXMABMathInterval& other) const { return {min_ + other.min_, max_ + other.max_}; }
+  NOXMABMathInterval operator-(const NOXMABMathInterval& other) const { return {min_ - other.max_, max_ - other.min_}; }
+  NOXMABMathInterval operator*(const NOXMABMathInterval& other) const;
 
   /// 0 when the range holds 0, else the sign of its values; 1 when it is empty.
   int Sign() const;

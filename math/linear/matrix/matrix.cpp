@@ -80,6 +80,7 @@ void NOXMABMathMxNMatrix::SetCoefficients(const double* values) { std::copy_n(va
 void NOXMABMathMxNMatrix::SetZero() { std::fill(values_.begin(), values_.end(), 0.0); }
 
 void NOXMABMathMxNMatrix::SetSubMatrix(const NOXMABMathMxNMatrix& source, int row, int column) {
+  RequireDenseStorage();
   if (row + source.rows_ > rows_ || column + source.columns_ > columns_) return;
   for (int i = 0; i < source.rows_; ++i) {
     for (int j = 0; j < source.columns_; ++j) At(row + i, column + j) = source.GetCoefficient(i, j);
@@ -88,6 +89,7 @@ void NOXMABMathMxNMatrix::SetSubMatrix(const NOXMABMathMxNMatrix& source, int ro
 
 void NOXMABMathMxNMatrix::GetSubMatrix(NOXMABMathMxNMatrix& target, int firstRow, int lastRow, int firstColumn,
                                        int lastColumn) const {
+  RequireDenseStorage();
   if (!target.HasSize(lastRow - firstRow + 1, lastColumn - firstColumn + 1)) return;
   target.Tabulate([&](int i, int j) { return At(firstRow + i, firstColumn + j); });
 }
@@ -97,11 +99,13 @@ double NOXMABMathMxNMatrix::Norm() const {
 }
 
 void NOXMABMathMxNMatrix::Transpose() {
+  RequireDenseStorage();
   TransposeTable(values_.data(), rows_, columns_, 1);
   std::swap(rows_, columns_);
 }
 
 void NOXMABMathMxNMatrix::GetTranspose(NOXMABMathMxNMatrix& target) const {
+  RequireDenseStorage();
   double* next = target.values_.data();
   for (int j = 0; j < columns_; ++j) {
     for (int i = 0; i < rows_; ++i) *next++ = At(i, j);
@@ -113,18 +117,21 @@ double NOXMABMathMxNMatrix::ProductOfRows(int i, int j) const {
 }
 
 void NOXMABMathMxNMatrix::GetProductWithTransposeInStorage(NOXMABMathMxNMatrix& target) const {
+  RequireDenseStorage();
   for (int i = 0; i < rows_; ++i) {
     for (int j = i; j < rows_; ++j) target.At(i, j) = target.At(j, i) = ProductOfRows(i, j);
   }
 }
 
 void NOXMABMathMxNMatrix::GetProductWithTranspose(NOXMABMathMxNMatrix& target) const {
+  RequireDenseStorage();
   for (int i = 0; i < rows_; ++i) {
     for (int j = i; j < rows_; ++j) target.SetCoefficient(i, j, ProductOfRows(i, j));
   }
 }
 
 void NOXMABMathMxNMatrix::GetTransposeProduct(NOXMABMathMxNMatrix& target) const {
+  RequireDenseStorage();
   for (int i = 0; i < columns_; ++i) {
     for (int j = i; j < columns_; ++j)
       target.SetCoefficient(i, j, Sum(rows_, [&](int k) { return At(k, i) * At(k, j); }));
@@ -132,6 +139,7 @@ void NOXMABMathMxNMatrix::GetTransposeProduct(NOXMABMathMxNMatrix& target) const
 }
 
 void NOXMABMathMxNMatrix::TransformGridRows(NOXMABMathGrid& grid) const {
+  RequireDenseStorage();
   Require(grid.GetRowCount() == columns_);
   RebuildGrid(grid, rows_, grid.GetColumnCount(), [this](const NOXMABMathGrid& old, int i, int j) {
     return Sum(columns_, [&](int k) { return At(i, k) * old.GetNode<NOXMABMathVector>(k, j); });
@@ -173,10 +181,12 @@ void NOXMABMathMxNMatrix::AddMultiple(double factor, const NOXMABMathMxNMatrix& 
 }
 
 void NOXMABMathMxNMatrix::MultiplyVector(const double* x, double* y) const {
+  RequireDenseStorage();
   for (int i = 0; i < rows_; ++i) y[i] = Sum(columns_, [&](int j) { return At(i, j) * x[j]; });
 }
 
 void NOXMABMathMxNMatrix::MultiplyTransposeVector(const double* x, double* y) const {
+  RequireDenseStorage();
   for (int j = 0; j < columns_; ++j) y[j] = Sum(rows_, [&](int i) { return x[i] * At(i, j); });
 }
 
@@ -187,6 +197,7 @@ std::vector<double> NOXMABMathMxNMatrix::GetProductWithVector(const double* x) c
 }
 
 NOXMABMathMxNMatrix& NOXMABMathMxNMatrix::operator*=(double factor) {
+  RequireDenseStorage();
   for (double& value : values_) value *= factor;
   return *this;
 }

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "math/linear/solver/solver_status.h"
 #include "system/core/virtual_root.h"
 #include "system/memory/small_array.h"
 
@@ -42,7 +43,10 @@ class NOXMABMathMxNMatrix : public NOXMABVYXVirtual {
   virtual void SetCoefficientRange(int first, int last, const double* values);
   virtual void SetCoefficients(const double* values);
   /// The storage itself; null when there are no coefficients.
-  virtual double* GetCoefficients() { return values_.size() == 0 ? nullptr : values_.data(); }
+  virtual double* GetCoefficients() {
+    RequireDenseStorage();
+    return values_.size() == 0 ? nullptr : values_.data();
+  }
   virtual std::vector<double> CopyCoefficients() const { return {values_.begin(), values_.end()}; }
   virtual void SetZero();
 
@@ -80,7 +84,48 @@ class NOXMABMathMxNMatrix : public NOXMABVYXVirtual {
 
   NOXMABMathMxNMatrix& operator*=(double factor);
 
+  /// Householder QR of the dense `rows` x `columns` array `a`, rows >= columns, in place: R in the upper triangle, and
+  /// below the diagonal of column k the reflector v_k, whose entry k is an unstored 1; A = Q [R; 0] with
+  /// Q = H_0 ... H_(n-1) and H_k = I - beta_k v_k v_k^T. False when a column is within 1e-12 of the span of the
+  /// previous ones, relative to the largest column; a zero matrix is deficient.
+  static bool HouseholderQR(int rows, int columns, double* a, double* beta);
+
+  /// The compact QR form of this matrix in `target`; `kSingular` when it is deficient in rank. Raises the internal
+  /// error for fewer rows than columns.
+  virtual SolverStatus QRDecomposition(NOXMABMathMxNMatrix& target, double* beta) const;
+  /// Replaces a matrix of full column rank by its pseudo-inverse (A^T A)^-1 A^T, n x m. Raises the internal error for
+  /// fewer rows than columns and for a deficient rank, leaving the matrix.
+  virtual SolverStatus Invert();
+  /// The operator, n x m, that maps right-hand sides to the solution of `SolveWithRowFlags`. Raises as that does.
+  virtual SolverStatus InvertWithRowFlags(const int* flags);
+  /// `target` becomes this matrix, then its inverse: with `InvertWithRowFlags` unless `flags` is null.
+  virtual SolverStatus GetInverse(NOXMABMathMxNMatrix& target, const int* flags) const;
+  /// The least-squares X, n x k, of A X = B, B being m x k. Nothing for no right-hand side; otherwise raises the
+  /// internal error for fewer rows than columns and for a deficient rank, after writing X.
+  virtual SolverStatus Solve(const double* rightSides, double* solutions, int sideCount) const;
+  /// The same, where rows with a non-zero flag give way: the other, primary, rows are met exactly when they do not
+  /// fix the solution alone, and the flagged ones in the least-squares sense with the freedom left. A square matrix
+  /// ignores the flags and answers as its `Solve`.
+  virtual SolverStatus SolveWithRowFlags(const double* rightSides, double* solutions, const int* flags,
+                                         int sideCount) const;
+
+  /// A = U diag(w) V^T, with w, n values, from the largest down. `u` becomes m x n; the dense n x n `v` receives V,
+  /// not its transpose, and must have that size. `kNoConvergence` when a value takes more than 30 sweeps; U, w and V
+  /// are then as far as they got, unsorted.
+  SolverStatus SingularValueDecomposition(NOXMABMathMxNMatrix& u, double* w, NOXMABMathMxNMatrix& v) const;
+
  protected:
+  struct NoDenseStorage {};
+  /// For matrices that keep their coefficients elsewhere.
+  NOXMABMathMxNMatrix(int rows, int columns, NoDenseStorage) : rows_(rows), columns_(columns) {}
+  /// Changes the dimensions alone.
+  void SetShape(int rows, int columns) {
+    rows_ = rows;
+    columns_ = columns;
+  }
+  /// Raises the internal error when the coefficients are not in the dense array, as with the symmetric storages.
+  void RequireDenseStorage() const { Require(values_.size() == Index(rows_, 0)); }
+
   /// Makes room for another size, with undefined coefficients.
   virtual void SetDimensions(int rows, int columns);
 

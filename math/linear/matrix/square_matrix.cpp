@@ -183,6 +183,7 @@ NOXMABMathNxNMatrix::NOXMABMathNxNMatrix(int dimension, double diagonal)
 }
 
 void NOXMABMathNxNMatrix::Transpose() {
+  RequireDenseStorage();
   for (int i = 0; i < GetRowCount(); ++i) {
     for (int j = 0; j < i; ++j) std::swap(At(i, j), At(j, i));
   }
@@ -202,6 +203,7 @@ NOXMABMathNxNMatrix& NOXMABMathNxNMatrix::Scale(double factor) {
 }
 
 double NOXMABMathNxNMatrix::Determinant() {
+  RequireDenseStorage();
   const Table a{GetCoefficients(), GetColumnCount()};
   switch (a.width) {
     case 1:
@@ -218,6 +220,7 @@ double NOXMABMathNxNMatrix::Determinant() {
 double NOXMABMathNxNMatrix::DeterminantOfCopy() const { return NOXMABMathNxNFullMatrix(*this).Determinant(); }
 
 SolverStatus NOXMABMathNxNMatrix::Solve(double* rightSides, int sideCount) {
+  RequireDenseStorage();
   const bool solved = SolveInPlace({GetCoefficients(), GetColumnCount()}, {rightSides, sideCount});
   return solved ? SolverStatus::kSuccess : SolverStatus::kSingular;
 }

@@ -18,6 +18,8 @@ class NOXMABMathNxNMatrix : public NOXMABMathMxNMatrix {
   /// `diagonal` times the identity.
   NOXMABMathNxNMatrix(int dimension, double diagonal);
 
+  using NOXMABMathMxNMatrix::Invert;
+
   MatrixStorage GetKind() const override { return MatrixStorage::kSquare; }
   void Transpose() override;
 
@@ -35,9 +37,12 @@ class NOXMABMathNxNMatrix : public NOXMABMathMxNMatrix {
   /// B too.
   virtual SolverStatus Solve(double* rightSides, int sideCount);
   /// The same, leaving the matrix and the right-hand sides.
-  virtual SolverStatus Solve(const double* rightSides, double* solutions, int sideCount) const;
+  SolverStatus Solve(const double* rightSides, double* solutions, int sideCount) const override;
   /// `inverse` must be dense and of this size.
   virtual SolverStatus Invert(NOXMABMathNxNMatrix& inverse) const;
+
+ protected:
+  NOXMABMathNxNMatrix(int dimension, NoDenseStorage tag) : NOXMABMathMxNMatrix(dimension, dimension, tag) {}
 };
 
 /// The dense square matrix.

@@ -11,6 +11,19 @@
 
 class NOXMABMathSetOfIntegers;
 
+/// Where `LocatePoint` last found a point: on a vertex, on an edge, or off the polygon.
+struct PointLocation {
+  enum class Kind { kOff = -1, kOnEdge = 0, kOnVertex = 1 };
+  Kind kind = Kind::kOff;
+  int vertex = 0;
+  int edge = 0;
+  int hits = 0;
+  /// Along the edge, from its later vertex.
+  double parameter = 0;
+  /// Off the polygon only: how often it winds around the point.
+  int winding = 0;
+};
+
 /// A growable list of points, each an array of as many doubles as the set's dimension.
 ///
 /// An index outside the set, and another set of a different dimension, raise the internal error unless stated
@@ -89,6 +102,56 @@ class NOXMABMathSetOfPointsND : public NOXMABVYXVirtual {
   /// is whole but for rounding is made whole. The centre and the radius may be written even when the answer is false.
   virtual bool IsCircle(const std::array<int, 3>& coordinates, FittedCircle& circle, double tolerance,
                         double planeTolerance) const;
+  /// The points as a polyline, in their order. Points p are arrays of as many doubles as the dimension.
+  ///
+  /// `box` receives the least values of the coordinates, then the greatest. Raises the internal error for an empty set.
+  void GetBoundingBox(double* box) const;
+  double GetLength() const;
+  /// The length of the polyline up to each point.
+  virtual void GetChordLengths(double* lengths) const;
+  /// For `coordinate` counted from 1: 1 when it increases strictly from point to point, 2 when it decreases strictly, 0
+  /// when it keeps its value; otherwise, and for fewer than two points, 3. The first two points say which is asked.
+  int GetMonotony(int coordinate) const;
+
+  /// The distance to the nearest point, 1e12 for an empty set. Of points at equal distance, the later one.
+  double GetNearestPoint(const double* p, int& index) const;
+  bool IsNearPoint(const double* p, double tolerance, int& index) const;
+  /// The ends of the segment next to p, by the nearest point and the directions to its neighbours. Nothing for fewer
+  /// than two points.
+  void GetNearestSegment(const double* p, double* a, double* b) const;
+  /// Whether p lies within `tolerance` of the polyline; `segment`, unless null, tells the first nearest.
+  bool IsNearPolyline(const double* p, double tolerance, int* segment) const;
+  /// Whether a point of the set other than p lies on the segment from p to q within `tolerance`; `index` tells the one
+  /// nearest to p.
+  bool FindPointOnSegment(int& index, const double* p, const double* q, double tolerance) const;
+
+  /// Removes each point closer than `tolerance` to an earlier kept one, and with `alsoPrevious` the point before it.
+  virtual void RemoveClosePoints(double tolerance, bool alsoPrevious);
+  /// Keeps the ends and as few points between as keep every point within `tolerance` of the line through the kept
+  /// points around it. `removed`, unless null, receives the indices of the points removed.
+  virtual void Simplify(double tolerance, NOXMABMathSetOfIntegers* removed);
+
+  /// The slopes at the points of a natural cubic spline through the values of a set of dimension 1 over `parameters`.
+  /// Raises the internal error for fewer than two points and for a zero interval.
+  virtual void ComputeSplineSlopes(const double* parameters, double* slopes) const;
+  /// The tangents of the cubic spline through the points, periodic when the set is closed: coordinate k of point i
+  /// at k n + i. Nothing for fewer than two points; raises the internal error for a zero interval.
+  virtual void ComputeSplineTangents(const double* parameters, double* tangents) const;
+
+  /// The counter-clockwise convex hull of a set of dimension 2 into `hull` of dimension 2, from the point of least
+  /// coordinate along the axis on which the points spread most; `simplify` replaces it by one of fewer, slightly
+  /// larger edges. Points within 2 `tolerance` count as one along an axis. Nothing for another dimension.
+  void ComputeConvexHull(bool simplify, double tolerance, NOXMABMathSetOfPointsND& hull) const;
+  /// The incremental hull used for fewer than ten points, which keeps the orientation of its first triangle.
+  void ComputeSmallConvexHull(double tolerance, NOXMABMathSetOfPointsND& hull) const;
+  /// Cuts corners of a hull of four vertices or more, by `box`: least x, least y, greatest x, greatest y.
+  static void SimplifyConvexHull(const double box[4], NOXMABMathSetOfPointsND& hull);
+
+  /// Whether `point` lies outside (1), inside (-1) or on (0) the closed polygon of `count` points from `first` (all
+  /// when `count` is 0), in coordinates u and v, within `tolerances[u]` and `tolerances[v]`.
+  int LocatePoint(const double* point, const double* tolerances, int count, int first, int u, int v);
+  const PointLocation& GetLastLocation() const { return lastLocation_; }
+
   /// Whether the points, in the chosen coordinates, lie on one straight line. Never for a closed set, nor for three or
   /// more points within 1e-6 of the first.
   virtual bool IsLine(std::span<const int> coordinates, double tolerance) const;
@@ -116,4 +179,5 @@ class NOXMABMathSetOfPointsND : public NOXMABVYXVirtual {
   EngineArray<double> coordinates_;
   int current_ = -1;
   bool closed_ = false;
+  PointLocation lastLocation_;
 };

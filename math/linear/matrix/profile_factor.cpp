@@ -1,0 +1,147 @@
+#include "math/linear/matrix/profile_factor.h"
+
+#include <algorithm>
+#include <numeric>
+#include <utility>
+
+#include "math/linear/matrix/symmetric_pivot.h"
+
+ProfileIndefiniteFactor ProfileIndefiniteFactor::OfBand(int dimension, int bandWidth, const double* bandValues,
+                                                        int capacity) {
+  std::vector<int> diagonal(dimension);
+  for (int i = 0; i < dimension; ++i)
+    diagonal[i] = i == 0 || i < bandWidth - 1 ? i * (i + 3) / 2 : diagonal[i - 1] + bandWidth;
+  const int count = dimension == 0 ? 0 : diagonal.back() + 1;
+  return ProfileIndefiniteFactor(std::move(diagonal), std::vector<double>(bandValues, bandValues + count), capacity);
+}
+
+ProfileIndefiniteFactor::ProfileIndefiniteFactor(std::vector<int> diagonal, std::vector<double> values, int capacity)
+    : diagonal_(std::move(diagonal)),
+      values_(std::move(values)),
+      capacity_(capacity),
+      order_(diagonal_.size()),
+      blockStart_(diagonal_.size(), 0) {
+  std::iota(order_.begin(), order_.end(), 0);
+  values_.reserve(capacity_);
+}
+
+int ProfileIndefiniteFactor::RowsReaching(int column) const {
+  int m = column + 1;
+  while (m < Dimension() && FirstColumn(m) <= column) ++m;
+  return m;
+}
+
+bool ProfileIndefiniteFactor::Interchange(int i, int j, int widen) {
+  const int n = Dimension();
+  std::swap(order_[i], order_[j]);
+  std::vector<int> extension(n, 0);
+  // The rows that the exchange reaches start where row i does; those below j that keep column j reach column
+  // i - widen.
+  for (int m = i + 1; m <= j; ++m) extension[m] = Length(i) + (m - i) - Length(m);
+  for (int m = j + 1; m < n && FirstColumn(m) <= j; ++m) extension[m] = std::max(0, m - i + 1 + widen - Length(m));
+  const int added = std::accumulate(extension.begin(), extension.end(), 0);
+  if (GetStoredCount() + added > capacity_) return false;
+  Widen(extension);
+  if (i == j) return true;
+  for (int c = FirstColumn(i); c < i; ++c) std::swap(At(i, c), At(j, c));
+  for (int m = i + 1; m < j; ++m) std::swap(At(m, i), At(j, m));
+  std::swap(At(i, i), At(j, j));
+  for (int m = j + 1; m < n && FirstColumn(m) <= i; ++m) std::swap(At(m, i), At(m, j));
+  return true;
+}
+
+void ProfileIndefiniteFactor::Widen(const std::vector<int>& extension) {
+  const int n = Dimension();
+  std::vector<int> newDiagonal(n);
+  int shift = 0;
+  for (int m = 0; m < n; ++m) {
+    shift += extension[m];
+    newDiagonal[m] = diagonal_[m] + shift;
+  }
+  values_.resize(GetStoredCount() + shift);
+  // From the last row up, each moving right by the room added before it.
+  for (int m = n - 1; m >= 0; --m) {
+    const int length = Length(m);
+    const int oldEnd = diagonal_[m] + 1, newEnd = newDiagonal[m] + 1;
+    std::copy_backward(values_.begin() + (oldEnd - length), values_.begin() + oldEnd, values_.begin() + newEnd);
+    std::fill(values_.begin() + (newEnd - length - extension[m]), values_.begin() + (newEnd - length), 0.0);
+  }
+  diagonal_ = std::move(newDiagonal);
+}
+
+bool ProfileIndefiniteFactor::EliminateOne(int k) {
+  if (At(k, k) == 0) return false;
+  const double reciprocal = 1 / At(k, k);
+  At(k, k) = reciprocal;
+  const int end = RowsReaching(k);
+  std::vector<double> w(end);
+  for (int i = k + 1; i < end; ++i) {
+    w[i] = At(i, k);
+    At(i, k) = w[i] * reciprocal;
+    for (int j = k + 1; j <= i; ++j) At(i, j) -= At(i, k) * w[j];
+  }
+  return true;
+}
+
+bool ProfileIndefiniteFactor::EliminateTwo(int k) {
+  const double a = At(k, k), b = At(k + 1, k), c = At(k + 1, k + 1);
+  const double determinant = a * c - b * b;
+  if (determinant == 0) return false;
+  const double reciprocal = 1 / determinant;
+  const double e11 = c * reciprocal, e21 = -b * reciprocal, e22 = a * reciprocal;
+  At(k, k) = e11;
+  At(k + 1, k) = e21;
+  At(k + 1, k + 1) = e22;
+  const int end = RowsReaching(k);
+  std::vector<double> w(end), v(end);
+  for (int i = k + 2; i < end; ++i) {
+    w[i] = At(i, k);
+    v[i] = At(i, k + 1);
+    At(i, k) = w[i] * e11 + v[i] * e21;
+    At(i, k + 1) = w[i] * e21 + v[i] * e22;
+    for (int j = k + 2; j <= i; ++j) At(i, j) -= At(i, k) * w[j] + At(i, k + 1) * v[j];
+  }
+  blockStart_[k] = 1;
+  return true;
+}
+
+ProfileIndefiniteFactor::Outcome ProfileIndefiniteFactor::Factorize() {
+  const auto lower = [this](int i, int j) { return At(i, j); };
+  const auto rowsReaching = [this](int column) { return RowsReaching(column); };
+  for (int k = 0; k < Dimension();) {
+    const SymmetricPivot pivot = ChooseSymmetricPivot(k, lower, rowsReaching);
+    // Before a block of two, the rows that keep column k + 1 must keep column k too.
+    const bool moved = pivot.twoByTwo        ? Interchange(k + 1, pivot.exchange, 1)
+                       : pivot.exchange != k ? Interchange(k, pivot.exchange, 0)
+                                             : true;
+    if (!moved) return Outcome::kOutOfRoom;
+    if (!(pivot.twoByTwo ? EliminateTwo(k) : EliminateOne(k))) return Outcome::kSingular;
+    k += pivot.twoByTwo ? 2 : 1;
+  }
+  return Outcome::kFactored;
+}
+
+void ProfileIndefiniteFactor::Solve(double* b, int sideCount) const {
+  const int n = Dimension();
+  std::vector<double> y(n);
+  for (int c = 0; c < sideCount; ++c) {
+    for (int i = 0; i < n; ++i) y[i] = b[order_[i] * sideCount + c];
+    for (int i = 1; i < n; ++i) {
+      for (int j = LastMultiplier(i); j >= FirstColumn(i); --j) y[i] -= At(i, j) * y[j];
+    }
+    for (int i = 0; i < n; ++i) {
+      if (blockStart_[i] != 0) {
+        const double y0 = y[i], y1 = y[i + 1];
+        y[i] = At(i, i) * y0 + At(i + 1, i) * y1;
+        y[i + 1] = At(i + 1, i) * y0 + At(i + 1, i + 1) * y1;
+        ++i;
+      } else {
+        y[i] *= At(i, i);
+      }
+    }
+    for (int i = n - 1; i >= 1; --i) {
+      for (int j = LastMultiplier(i); j >= FirstColumn(i); --j) y[j] -= y[i] * At(i, j);
+    }
+    for (int i = 0; i < n; ++i) b[order_[i] * sideCount + c] = y[i];
+  }
+}
