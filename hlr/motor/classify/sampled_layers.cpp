@@ -66,7 +66,11 @@ int CountFoldsOver(const SampleGrid& grid, const ViewRecord& point) {
   LineOfSight sight(grid, region.face->Surface().EvalPoint(own));
   sight.SetOwnLayer(own, point.onOwnSilhouette ? std::abs(region.face->SilhouetteFunction(own)) : 0);
   std::vector<Hit> hits = sight.FindHits(0);
-  std::erase_if(hits, [](const Hit& hit) { return hit.lead <= 0; });
+  // Where the surface is edge-on the line of sight only touches it, as it does along the outline.
+  const auto touches = [&](const Hit& hit) {
+    return std::abs(region.face->SilhouetteFunction(hit.uv)) < kDotTolerance;
+  };
+  std::erase_if(hits, [&](const Hit& hit) { return hit.lead <= 0 || touches(hit); });
   DropHitsOutside(region, hits);
   return static_cast<int>(hits.size());
 }

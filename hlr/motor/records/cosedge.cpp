@@ -16,11 +16,15 @@ const NOXcCosedge* NearestWithPCurve(const NOXcCosedge& from, NOXcCosedge* NOXcC
   return cosedge == &from ? nullptr : cosedge;
 }
 
-/// A stretch at a pole has the parameters 0 to 1, along the gap between its neighbours' pcurves.
-NOXMABSurParam ParamInGap(const NOXcCosedge& cosedge, double ratio) {
+/// A stretch at a pole has the parameters 0 to 1, along the gap between its neighbours' pcurves. Once silhouettes
+/// meet it, its parts fill the gaps between them, each part in proportion to its parameters.
+NOXMABSurParam ParamInGap(const NOXcCosedge& cosedge, double param) {
   const NOXcCosedge* before = NearestWithPCurve(cosedge, &NOXcCosedge::previous);
   const NOXcCosedge* after = NearestWithPCurve(cosedge, &NOXcCosedge::next);
   if (!before || !after) return {};
+  const double low = before->next->StartParam().GetParam();
+  const double high = after->previous->EndParam().GetParam();
+  const double ratio = high - low > kMathTolerance ? (param - low) / (high - low) : param;
   const double snapped = ratio < Tol() ? 0 : ratio > 1 - Tol() ? 1 : ratio;
   return ParamBetween(snapped, before->PCurvePoint(before->EndParam()), after->PCurvePoint(after->StartParam()));
 }

@@ -61,9 +61,16 @@ Containment NOXcSface::ClassifyPoint(const NOXMABSurParam& uv) const {
 
   SideCounts alongU;
   SideCounts alongV;
-  VisitChords(*this, [&, point = uv.GetParams()](LoopPiece, const NOXMABSurParam& start, const NOXMABSurParam& end) {
+  const auto count = [&, point = uv.GetParams()](const NOXMABSurParam& start, const NOXMABSurParam& end) {
     alongU.Add(point, 0, start.GetParams(), end.GetParams());
     alongV.Add(point, 1, start.GetParams(), end.GetParams());
+  };
+  VisitChords(*this, [&](LoopPiece piece, const NOXMABSurParam& start, const NOXMABSurParam& end) {
+    // Where the loop jumps in the parameter plane, as across a pole of which silhouettes have given this region no
+    // part, the jump is a side of the region too.
+    const NOXMABSurParam ownEnd = piece.EndsCosedge() ? piece.LoopEndParam() : end;
+    count(start, ownEnd);
+    if (!face->SameParam(ownEnd, end)) count(ownEnd, end);
     return false;
   });
   const int crossings = alongU.before % 2 == alongU.beyond % 2 ? alongU.beyond : alongV.beyond;

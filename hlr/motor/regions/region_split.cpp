@@ -69,6 +69,28 @@ bool MakeRegionsOfOpenSilhouettes(NOXcHface& face) {
   return face.firstRegion != before;
 }
 
+/// The facing across a silhouette from the region, when a region there has one.
+int FacingAcrossSilhouettes(const NOXcSface& region) {
+  for (const NOXcSloop& loop : region.Loops()) {
+    for (const NOXcCosedge& cosedge : loop.Cosedges()) {
+      if (!cosedge.stretch->IsSilhouette()) continue;
+      for (const NOXcCosedge& other : cosedge.stretch->Cosedges()) {
+        const NOXcSface* beyond = other.Region();
+        if (beyond && beyond != &region && beyond->facing != 0) return beyond->facing;
+      }
+    }
+  }
+  return 0;
+}
+
+/// The face turns from the eye at a silhouette, so the regions on its two sides face opposite ways. That decides a
+/// region on which the face is too nearly edge-on to tell by its own normals.
+void FaceAwayAcrossSilhouettes(const NOXcHface& face) {
+  for (NOXcSface& region : face.Regions()) {
+    if (region.facing == 0) region.SetFacing(-FacingAcrossSilhouettes(region));
+  }
+}
+
 void Unlist(NOXcSface& region) {
   NOXcSface** link = &region.face->firstRegion;
   while (*link != &region) link = &(*link)->next;
@@ -97,6 +119,7 @@ void NOXcSmodel::SplitFaceRegions(NOXcHface& face) {
   if (!MakeRegionsOfOpenSilhouettes(face)) return;
 
   Unlist(*whole);
+  FaceAwayAcrossSilhouettes(face);
   // The holes around islands were added last, so they come first.
   for (NOXcSloop* loop = whole->firstLoop->next; loop;) PlaceInnerLoop(*std::exchange(loop, loop->next), islands-- > 0);
 }

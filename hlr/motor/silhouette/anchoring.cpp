@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr double kSameRulingInTolerances = 100;
 constexpr double kNearInGridSteps = 2;
 
 // How far beside a chain a crossing point may lie: squares, as parts of the squared diagonal of the parameter box.
@@ -48,6 +47,9 @@ class Anchoring {
     FindNearest();
     if (!nearest_) return;
     if (NOXcNode::SamePoint(nearest_->point, point_, Tol10())) {
+      // Every crossing at a pole has the pole's node; only the one found along the pole tells which part of it the
+      // silhouette meets.
+      if (nearest_->crossing && nearest_->crossing->isAtPole && !crossing_.isAtPole) return;
       nearest_->crossing = &crossing_;
       if (face_.SpecType() == SurfaceSpecType::kCylinder) nearest_->point = point_;
       return;
@@ -70,23 +72,34 @@ class Anchoring {
   void FindNearest() {
     const bool isOnRulings =
         face_.SpecType() == SurfaceSpecType::kCylinder && (face_.IsLinearInU() || face_.IsLinearInV());
+    const NOXcSilhSurface* ruling = isOnRulings ? NearestRuling() : nullptr;
     const bool needsAnchoredChain = grid_.IsNotImproved() && !crossing_.next;
     for (const NOXcSilhSurface& chain : found_.GetSilhSurfaces()) {
       if (needsAnchoredChain && !chain.Points().Any([](const NOXcSnode& point) { return point.crossing; })) {
         if (!chain.next) nearest_ = nullptr;
         continue;
       }
-      if (isOnRulings && (nearest_ || (chain.next && IsOtherRuling(chain)))) continue;
+      if (ruling && &chain != ruling) continue;
       for (NOXcSnode& point : chain.Points()) {
         if (!point.crossing || point.Node()) Consider(point);
       }
     }
   }
 
-  bool IsOtherRuling(const NOXcSilhSurface& chain) const {
-    const NOXMABMath2DVector offset = OffsetFrom(*chain.first);
-    return (face_.IsLinearInV() && std::abs(offset.x) > kSameRulingInTolerances * face_.uTolerance) ||
-           (face_.IsLinearInU() && std::abs(offset.y) > kSameRulingInTolerances * face_.vTolerance);
+  /// On a cylinder whose rulings run along a parameter, the chain of the ruling that passes nearest to the crossing.
+  /// Where the crossing and the chain were found apart, they may differ across the ruling by more than the face's
+  /// tolerance, but never by as much as two rulings do.
+  const NOXcSilhSurface* NearestRuling() const {
+    const NOXcSilhSurface* nearest = nullptr;
+    double nearestAcross = std::numeric_limits<double>::infinity();
+    for (const NOXcSilhSurface& chain : found_.GetSilhSurfaces()) {
+      const NOXMABMath2DVector offset = OffsetFrom(*chain.first);
+      const double across = face_.IsLinearInU() ? std::abs(offset.y) : std::abs(offset.x);
+      if (across >= nearestAcross) continue;
+      nearest = &chain;
+      nearestAcross = across;
+    }
+    return nearest;
   }
 
   void Consider(NOXcSnode& point) {

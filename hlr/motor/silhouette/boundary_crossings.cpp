@@ -64,11 +64,11 @@ class LoopSearch {
     if (startsEdge) followsCrossing_ = false, followsNewNode_ = isTolerant_;
 
     SampledPiece piece = Sampled(next);
+    if (HoldsTwoCrossings(piece)) piece = Sampled(FirstHalfOf(piece));
     if (followsCrossing_ && followsNewNode_ && std::abs(piece.atStart) <= kStillAtCrossing) {
       followsCrossing_ = false, followsNewNode_ = isTolerant_;
       return piece;
     }
-    if (HoldsTwoCrossings(piece)) piece = Sampled(FirstHalfOf(piece));
 
     auto crossing = CrossingOn(piece, startsEdge);
     if (!crossing && isTolerant_) crossing = AsCrossing(CrossingByChains(piece));
@@ -90,20 +90,25 @@ class LoopSearch {
     return {piece, start, followingStart_, atStart, atFollowingStart_};
   }
 
-  /// A straight edge is one piece, however the surface twists along it.
+  /// Whether the middle of the piece lies across the silhouette from its end, though its ends do not show a crossing:
+  /// a straight edge is one piece, however the surface twists along it, and the piece that begins at a crossing
+  /// has no sign at its start.
   bool HoldsTwoCrossings(const SampledPiece& piece) const {
-    if (!edge_ || !piece.cosedge->onGeneralSurface || !piece.StartsCosedge() || !piece.EndsCosedge()) return false;
-    if (std::abs(piece.atStart) < kDotTolerance || std::abs(piece.atEnd) < kDotTolerance) return false;
-    if (piece.atStart * piece.atEnd < 0) return false;
-    return piece.atStart * face_.SilhouetteFunction(piece.cosedge->GetSurfaceParam(piece.piece->ParamAtRatio(0.5))) < 0;
+    if (!edge_ || !piece.cosedge->onGeneralSurface || std::abs(piece.atEnd) < kDotTolerance) return false;
+    const bool isWholeEdge = piece.StartsCosedge() && piece.EndsCosedge();
+    const bool startsAtCrossing = followsCrossing_ && std::abs(piece.atStart) < kDotTolerance;
+    if (isWholeEdge && (std::abs(piece.atStart) < kDotTolerance || piece.atStart * piece.atEnd < 0)) return false;
+    if (!isWholeEdge && !startsAtCrossing) return false;
+    const double atMiddle = face_.SilhouetteFunction(piece.cosedge->GetSurfaceParam(piece.piece->ParamAtRatio(0.5)));
+    return std::abs(atMiddle) >= kDotTolerance && atMiddle * piece.atEnd < 0;
   }
 
   LoopPiece FirstHalfOf(LoopPiece piece) {
-    piece.piece->SplitAt(piece.piece->ParamAtRatio(0.5));
+    NOXcMedge& secondInCurve = piece.piece->SplitAt(piece.piece->ParamAtRatio(0.5));
     piece.cosedge->stretch->ProjectPieces();
     piece.cosedge->stretch->ComputeBox();
     following_ = {};
-    return LoopPiece::FirstOf(piece.cosedge);
+    return {piece.cosedge, piece.RunsForward() ? piece.piece : &secondInCurve};
   }
 
   std::optional<Crossing> CrossingOn(const SampledPiece& piece, bool startsEdge) {
@@ -152,9 +157,12 @@ class LoopSearch {
   /// Splits the boundary at the crossing, and answers the piece that ends there, or else the same piece.
   LoopPiece Record(const SampledPiece& piece, const Crossing& crossing) {
     NOXcCosedge& cosedge = *piece.cosedge;
-    const NOXMABSurParam uv = cosedge.pcurve ? cosedge.GetSurfaceParam(crossing.param) : InterpolatedZero(piece);
     const bool isNearStart = ParamDistance(crossing.param, piece.StartParam()) <= kFarAlongCurve;
     const NOXcSedge::Split split = cosedge.stretch->SplitAt(crossing.param);
+    // Where a pole is divided, the crossing must lie where its two parts meet, or the silhouette would be spliced in
+    // beside the wrong part, and one region would lose its side along the pole.
+    const NOXMABSurParam uv =
+        cosedge.pcurve || split.divided ? cosedge.GetSurfaceParam(crossing.param) : InterpolatedZero(piece);
     followsNewNode_ = split.nodeIsNew && (isNearStart || !cosedge.pcurve);
     if (split.node && cosedge.pcurve) split.node->point = face_.Surface().EvalPoint(uv);
 
@@ -193,16 +201,27 @@ class LoopSearch {
   double atFollowingStart_ = 0;
 };
 
-/// Both rulings of a cone end in its apex.
-void AddApexCrossings(FaceSilhouettes& found) {
-  if (found.face.SpecType() != SurfaceSpecType::kCone || found.GetSilhSurfaces().Count() != 2) return;
+/// Silhouettes that run into a pole end there: both rulings of a cone end in its apex, and on other surfaces a
+/// silhouette may pass through the pole, which parts it into two chains at two angles round it. The walk along the
+/// boundary finds no crossing there when the silhouette function changes sign twice along the pole.
+void AddPoleCrossings(FaceSilhouettes& found) {
+  const bool isCone = found.face.SpecType() == SurfaceSpecType::kCone;
+  if (isCone && found.GetSilhSurfaces().Count() != 2) return;
   const NOXcCosedge* pole = found.region.firstLoop->Cosedges().Find([](const NOXcCosedge& use) { return !use.pcurve; });
   if (!pole) return;
-  NOXcNode& apex = *pole->stretch->startNode;
+  NOXcNode& node = *pole->stretch->startNode;
+  const auto isAtPole = [&](const NOXcSnode& point) { return NOXcNode::SamePoint(point.point, node.point, Tol()); };
+  const bool hasCrossingAtPole = found.GetInterSilhs().Any([&](const NOXcInterSilh& at) { return at.node == &node; });
+  if (!isCone && hasCrossingAtPole) return;
   for (const NOXcSilhSurface& chain : found.GetSilhSurfaces()) {
-    const auto isAtApex = [&](const NOXcSnode& point) { return NOXcNode::SamePoint(point.point, apex.point, Tol()); };
-    if (const NOXcSnode* point = chain.Points().Find(isAtApex)) {
-      found.AddInterSilh(pole->loop, point->uv, &apex, true, Place::kBack);
+    if (isCone) {
+      if (const NOXcSnode* point = chain.Points().Find(isAtPole)) {
+        found.AddInterSilh(pole->loop, point->uv, &node, true, Place::kBack);
+      }
+      continue;
+    }
+    for (const NOXcSnode* end : {chain.first, chain.Last()}) {
+      if (end && !end->crossing && isAtPole(*end)) found.AddInterSilh(pole->loop, end->uv, &node, true, Place::kBack);
     }
   }
 }
@@ -211,5 +230,5 @@ void AddApexCrossings(FaceSilhouettes& found) {
 
 void FindBoundaryCrossings(FaceSilhouettes& found, const IsolineGrid& grid) {
   for (NOXcSloop& loop : found.region.Loops()) LoopSearch(found, grid, loop).Run();
-  AddApexCrossings(found);
+  AddPoleCrossings(found);
 }

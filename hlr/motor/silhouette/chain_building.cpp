@@ -86,13 +86,31 @@ class ChainBuilder {
     return *connection;
   }
 
+  /// Two silhouettes cross only where the saddle of the cell lies on them; elsewhere they pass it on either side.
   void NewInterSilh(const GridNode& cell, const IsolineGrid::Crossings& crossings) {
     const NOXMABSurLimits box(grid_.ParamAt(cell), grid_.ParamAt({cell[kU] + 1, cell[kV] + 1}), false);
-    NOXcInterSilh* saddle = found_.AddInterSilh(nullptr, RootSearch(found_.face).SaddlePoint(box), nullptr);
+    const RootSearch search(found_.face);
+    const Sample centre = search.At(search.SaddlePoint(box));
+    if (!centre.IsZero(kDotTolerance)) return JoinBesideSaddle(cell, crossings, centre.value);
+
+    NOXcInterSilh* saddle = found_.AddInterSilh(nullptr, centre.uv, nullptr);
     for (const GridEdge& edge : crossings.edges) {
       NOXcConnection& arm = NewConnection();
       arm.saddle = saddle;
       Join(ConnectionOn(edge), arm);
+    }
+  }
+
+  /// The region of the saddle's sign joins the two corners of that sign across the cell, so each silhouette cuts off
+  /// one of the other two corners and joins the two sides that meet there.
+  void JoinBesideSaddle(const GridNode& cell, const IsolineGrid::Crossings& crossings, double saddleValue) {
+    const auto& [bottom, right, top, left] = crossings.edges;
+    if (grid_.ValueAt({cell[kU] + 1, cell[kV]}) * saddleValue < 0) {
+      Join(ConnectionOn(bottom), ConnectionOn(right));
+      Join(ConnectionOn(top), ConnectionOn(left));
+    } else {
+      Join(ConnectionOn(left), ConnectionOn(bottom));
+      Join(ConnectionOn(right), ConnectionOn(top));
     }
   }
 

@@ -35,6 +35,8 @@ class IsolineGrid {
 
   Crossings CellCrossings(const GridNode& cell) const;
   NOXMABSurParam RootOnGridEdge(const GridEdge& edge) const;
+  /// The sampled value, whose sign is kept where the true value is near zero.
+  double ValueAt(const GridNode& node) const { return values_[IndexOf(node)]; }
 
   NOXMABSurParam ParamAt(const GridNode& node) const {
     return {node[kU] / (counts_[kU] - 1.0), node[kV] / (counts_[kV] - 1.0), isolineBox_};
@@ -56,7 +58,6 @@ class IsolineGrid {
 
   int NodeCount() const { return counts_[kU] * counts_[kV]; }
   int IndexOf(const GridNode& node) const { return node[kV] * counts_[kU] + node[kU]; }
-  double ValueAt(const GridNode& node) const { return values_[IndexOf(node)]; }
   bool IsInner(const GridNode& node, int axis) const { return node[axis] > 0 && node[axis] < counts_[axis] - 1; }
 
   void SetUpGridBox();

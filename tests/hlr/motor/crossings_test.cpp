@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+
+#include "tests/hlr/motor/projected_scene.h"
+
+namespace {
+
+constexpr double kHalfSide = 20;
+
+KnownShape Cube() { return Prism({Rectangle(40, 40)}, 40).Placed(translate_transf({-20, -20, -20})); }
+
+void AddShape(WalkedScene& scene, const KnownShape& shape) {
+  scene.Add(ParseModel(shape.text).bodies.front().body, shape.placement);
+}
+
+/// The outward normals of the two faces of a cube's edge, from the coordinates of its middle.
+std::vector<NOXMABMathVector> NormalsAtEdge(const NOXMABMathPoint& middle) {
+  std::vector<NOXMABMathVector> normals;
+  for (int axis = 0; axis < 3; ++axis) {
+    if (std::abs(std::abs(middle[axis]) - kHalfSide) > 1e-9) continue;
+    NOXMABMathVector normal;
+    normal[axis] = middle[axis] > 0 ? 1 : -1;
+    normals.push_back(normal);
+  }
+  return normals;
+}
+
+struct EdgeCensus {
+  std::map<StretchState, int> states;
+  int contours = 0;
+};
+
+EdgeCensus CountEdges(const NOXcHmodel& model) {
+  EdgeCensus census;
+  for (const NOXcHedge& edge : model.Edges()) {
+    if (edge.auxiliary || edge.IsSilhouette()) continue;
+    ++census.states[edge.firstStretch->state];
+    census.contours += edge.firstStretch->ContourSum() != 0;
+  }
+  return census;
+}
+
+TEST(EdgeStatesTest, ObliqueCubeHidesItsBackCorner) {
+  const NOXMABHLRCamera camera = Parallel({200, -150, 120});
+  const NOXMABMathVector toEye = UnitVector(camera.eye - camera.target);
+  WalkedScene scene;
+  AddShape(scene, Cube());
+  const ProjectedScene projected(scene, camera);
+
+  // An edge between two faces turned away is hidden; one between a face turned away and one towards the eye is a
+  // contour.
+  for (const NOXcHedge& edge : projected.Model().Edges()) {
+    const NOXcSedge& stretch = *edge.firstStretch;
+    const std::vector<NOXMABMathVector> normals = NormalsAtEdge(edge.PointAt(stretch.Midpoint()));
+    ASSERT_EQ(normals.size(), 2u);
+    const int facingEye = (Dot(normals[0], toEye) > 0) + (Dot(normals[1], toEye) > 0);
+    EXPECT_EQ(stretch.state == StretchState::kHidden, facingEye == 0);
+    EXPECT_EQ(stretch.ContourSum() != 0, facingEye == 1);
+  }
+  const EdgeCensus census = CountEdges(projected.Model());
+  EXPECT_EQ(census.states.at(StretchState::kHidden), 3);
+  EXPECT_EQ(census.contours, 6);
+}
+
+TEST(EdgeStatesTest, FaceOnCubeLeavesOnlyItsFrontToCount) {
+  for (const NOXMABMathPoint& eye :
+       {NOXMABMathPoint(300, 0, 0), NOXMABMathPoint(0, -300, 0), NOXMABMathPoint(0, 0, 300)}) {
+    SCOPED_TRACE(::testing::Message() << "eye at " << eye.x << ' ' << eye.y << ' ' << eye.z);
+    const NOXMABMathVector toEye = UnitVector(eye - NOXMABMathPoint(0, 0, 0));
+    WalkedScene scene;
+    AddShape(scene, Cube());
+    const ProjectedScene projected(scene, Parallel(eye));
+
+    // Edges along the view are points; those of the back face lie behind the faces seen edge-on; the front face's
+    // are left for the hidden-line pass.
+    for (const NOXcHedge& edge : projected.Model().Edges()) {
+      const NOXcSedge& stretch = *edge.firstStretch;
+      const NOXMABMathVector along = UnitVector(stretch.endNode->point - stretch.startNode->point);
+      const double depth = Dot(edge.PointAt(stretch.Midpoint()) - NOXMABMathPoint(0, 0, 0), toEye);
+      const StretchState expected = std::abs(Dot(along, toEye)) > 0.5 ? StretchState::kSeenEndOn
+                                    : depth < 0                       ? StretchState::kBehindEdgeOnFace
+                                                                      : StretchState::kUndecided;
+      EXPECT_EQ(stretch.state, expected);
+    }
+    const EdgeCensus census = CountEdges(projected.Model());
+    EXPECT_EQ(census.states.size(), 3u);
+    for (const auto& [state, count] : census.states) EXPECT_EQ(count, 4) << static_cast<int>(state);
+  }
+}
+
+// Crossings in the view.
+
+NOXMABMath2DPoint InView(const NOXcView& view, const NOXMABMathPoint& point) { return Flat(view.Project(point)); }
+
+using ViewPolyline = std::vector<NOXMABMath2DPoint>;
+
+ViewPolyline DenseInView(const NOXcView& view, const NOXcSedge& stretch, int steps) {
+  ViewPolyline polyline;
+  for (int i = 0; i <= steps; ++i)
+    polyline.push_back(InView(view, stretch.PointAt(stretch.ParamAtRatio(1.0 * i / steps))));
+  return polyline;
+}
+
+/// Where two polylines cross, segment by segment.
+std::vector<NOXMABMath2DPoint> CrossingsOf(const ViewPolyline& a, const ViewPolyline& b) {
+  std::vector<NOXMABMath2DPoint> crossings;
+  for (std::size_t i = 0; i + 1 < a.size(); ++i) {
+    for (std::size_t j = 0; j + 1 < b.size(); ++j) {
+      const NOXMABMath2DVector da = a[i + 1] - a[i];
+      const NOXMABMath2DVector db = b[j + 1] - b[j];
+      const double determinant = Cross(da, db);
+      if (std::abs(determinant) < 1e-12) continue;
+      const NOXMABMath2DVector offset = b[j] - a[i];
+      const double s = Cross(offset, db) / determinant;
+      const double t = Cross(offset, da) / determinant;
+      if (s >= 0 && s < 1 && t >= 0 && t < 1) crossings.push_back(a[i] + s * da);
+    }
+  }
+  return crossings;
+}
+
+struct CrossingScene {
+  const char* name;
+  std::vector<KnownShape> shapes;
+  NOXMABHLRCamera camera;
+};
+
+std::vector<CrossingScene> CrossingScenes() {
+  const KnownShape cube = Cube();
+  const KnownShape post = Turned({{0, -30}, {12, -30}, {12, 30}, {0, 30}}).Placed(translate_transf({30, 30, 0}));
+  const KnownShape ring = Turned({{15, -5}, {28, -5}, {28, 5}, {15, 5}}).Placed(rotate_transf(1.1, {1, 0.3, 0}));
+  return {
+      {"cube", {cube}, Parallel({200, -150, 120})},
+      {"cube in perspective", {cube}, Perspective({70, -50, 45})},
+      {"cube and post", {cube, post}, Parallel({-150, -220, 90})},
+      {"cube and post in perspective", {cube, post}, Perspective({-60, -95, 40})},
+      {"cube and ring in perspective", {cube, ring}, Perspective({30, -110, 60})},
+  };
+}
+
+std::vector<NOXcSedge*> DrawnStretches(const NOXcHmodel& model) {
+  std::vector<NOXcSedge*> stretches;
+  model.ForEachStretch([&](NOXcSedge& stretch) {
+    if (!stretch.owner->auxiliary) stretches.push_back(&stretch);
+  });
+  return stretches;
+}
+
+TEST(CrossingsTest, PiecesCrossWhereTheirCurvesDoInTheView) {
+  // Arcs and chords stray from their curves by less than the sag.
+  constexpr double kSameInView = kTestSettings.sag;
+  constexpr double kClearOfNodes = 0.5;
+  for (const CrossingScene& row : CrossingScenes()) {
+    SCOPED_TRACE(row.name);
+    WalkedScene scene;
+    for (const KnownShape& shape : row.shapes) AddShape(scene, shape);
+    const ProjectedScene projected(scene, row.camera);
+    const NOXcView& view = projected.View();
+    const std::vector<NOXcSedge*> stretches = DrawnStretches(projected.Model());
+
+    int truths = 0;
+    for (std::size_t i = 0; i < stretches.size(); ++i) {
+      for (std::size_t j = i + 1; j < stretches.size(); ++j) {
+        const NOXcSedge& a = *stretches[i];
+        const NOXcSedge& b = *stretches[j];
+        std::vector<NOXMABMath2DPoint> found;
+        for (const NOXcMedge& pa : a.Pieces()) {
+          for (const NOXcMedge& pb : b.Pieces()) {
+            const auto crossing = pa.IntersectInView(pb);
+            if (!crossing) continue;
+            const NOXMABMath2DPoint onA = InView(view, a.PointAt(crossing->param));
+            const NOXMABMath2DPoint onB = InView(view, b.PointAt(crossing->otherParam));
+            EXPECT_LT(onA.DistanceTo(onB), kSameInView) << "stretches " << i << " and " << j;
+            found.push_back(onA);
+          }
+        }
+        const NOXMABMath2DPoint ends[] = {InView(view, a.startNode->point), InView(view, a.endNode->point),
+                                          InView(view, b.startNode->point), InView(view, b.endNode->point)};
+        for (const NOXMABMath2DPoint& truth : CrossingsOf(DenseInView(view, a, 400), DenseInView(view, b, 400))) {
+          if (std::any_of(std::begin(ends), std::end(ends),
+                          [&](const NOXMABMath2DPoint& end) { return end.DistanceTo(truth) < kClearOfNodes; })) {
+            continue;
+          }
+          ++truths;
+          const bool isFound = std::any_of(found.begin(), found.end(), [&](const NOXMABMath2DPoint& point) {
+            return point.DistanceTo(truth) < kSameInView;
+          });
+          EXPECT_TRUE(isFound) << "stretches " << i << " and " << j << " cross at " << truth.x << ' ' << truth.y;
+        }
+      }
+    }
+    EXPECT_GT(truths, 0);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,353 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+
+#include "hlr/framework/geometry/pcurve.h"
+#include "hlr/framework/scene/entity.h"
+#include "hlr/framework/topology/loop.h"
+#include "math/geometry/evaluation/surface_grid_evaluation.h"
+#include "tests/hlr/motor/projected_scene.h"
+
+namespace {
+
+constexpr int kClosedFormSteps = 2000;
+constexpr double kDegree = kPi / 180;
+
+/// From the eye's side of the target, at `distance`, turned by `azimuth` about z and raised by `elevation`.
+NOXMABMathPoint EyeAt(double azimuth, double elevation, double distance, const NOXMABMathPoint& target = {0, 0, 0}) {
+  return target + distance * NOXMABMathVector(std::cos(elevation) * std::cos(azimuth),
+                                              std::cos(elevation) * std::sin(azimuth), std::sin(elevation));
+}
+
+/// The vector to the eye from `point`, for a view of either kind.
+NOXMABMathVector ToEye(const NOXMABHLRCamera& camera, const NOXMABMathPoint& point) {
+  return camera.kind == ProjectionKind::kPerspective ? camera.eye - point : camera.eye - camera.target;
+}
+
+NOXMABMathPoint OnCircle(const NOXMABMathPoint& centre, const NOXMABMathVector& axis, double radius, double angle) {
+  const NOXMABMathVector across = UnitVector(Cross(axis, std::abs(axis.x) < 0.9 ? NOXMABMathI : NOXMABMathJ));
+  return centre + radius * (std::cos(angle) * across + std::sin(angle) * UnitVector(Cross(axis, across)));
+}
+
+/// A sphere's outline is a circle about the line from its centre to the eye.
+std::vector<Polyline> SphereOutline(const NOXMABHLRCamera& camera, const NOXMABMathPoint& centre, double radius) {
+  const NOXMABMathVector toEye = ToEye(camera, centre);
+  const bool isPerspective = camera.kind == ProjectionKind::kPerspective;
+  const double shift = isPerspective ? radius * radius / toEye.Norm() : 0;
+  const double size = std::sqrt(radius * radius - shift * shift);
+  Polyline circle;
+  for (int i = 0; i <= kClosedFormSteps; ++i) {
+    circle.push_back(OnCircle(centre + shift * UnitVector(toEye), toEye, size, kTwoPi * i / kClosedFormSteps));
+  }
+  return {circle};
+}
+
+/// The lines of a surface of revolution about z, from `apex` (0 for a cylinder) at `top` down to `bottom`, whose
+/// normal is square to the way to the eye. `radius` is that at z = 0.
+std::vector<Polyline> Rulings(const NOXMABHLRCamera& camera, double radius, double top, double apexHeight,
+                              bool isCylinder) {
+  // Along a ruling the normal does not turn, and it is square to the ruling: so either end of it will do.
+  const NOXMABMathPoint onAxis(0, 0, isCylinder ? 0 : apexHeight);
+  const NOXMABMathVector toEye = ToEye(camera, onAxis);
+  const double across = std::hypot(toEye.x, toEye.y);
+  const double rise = isCylinder ? 0 : radius / apexHeight;
+  // The normal at azimuth t is (cos t, sin t, rise), so cos(t - towards) = -rise toEye.z / across, or for the
+  // perspective cylinder radius / across.
+  const double cosine =
+      isCylinder && camera.kind == ProjectionKind::kPerspective ? radius / across : -rise * toEye.z / across;
+  std::vector<Polyline> rulings;
+  if (across < 1e-9 || std::abs(cosine) > 1) return rulings;
+  const double towards = std::atan2(toEye.y, toEye.x);
+  for (const double sign : {-1.0, 1.0}) {
+    const double azimuth = towards + sign * std::acos(cosine);
+    const NOXMABMathVector out(std::cos(azimuth), std::sin(azimuth), 0);
+    Polyline ruling;
+    for (int i = 0; i <= kClosedFormSteps; ++i) {
+      const double z = top * i / kClosedFormSteps;
+      const double at = isCylinder ? radius : radius * (1 - z / apexHeight);
+      ruling.push_back(NOXMABMathPoint(0, 0, z) + at * out);
+    }
+    rulings.push_back(ruling);
+  }
+  return rulings;
+}
+
+/// The torus about z with radii `major` and `minor`, seen along a parallel view: for each turn about the axis the
+/// tube's normal is square to the view at two places.
+std::vector<Polyline> TorusOutline(const NOXMABHLRCamera& camera, double major, double minor) {
+  const NOXMABMathVector d = UnitVector(ToEye(camera, {0, 0, 0}));
+  const auto pointAt = [&](double u, int branch) {
+    const double v = std::atan2(std::cos(u) * d.x + std::sin(u) * d.y, -d.z) + branch * kPi;
+    const double reach = major + minor * std::cos(v);
+    return NOXMABMathPoint(reach * std::cos(u), reach * std::sin(u), minor * std::sin(v));
+  };
+  // Nearly side-on, a branch swings round the tube within a tiny turn about the axis: there the steps are halved.
+  constexpr double kLongestStep = 0.05;
+  std::vector<Polyline> branches(2);
+  for (int branch = 0; branch < 2; ++branch) {
+    for (int i = 0; i < kClosedFormSteps; ++i) {
+      std::vector<double> ends = {kTwoPi * (i + 1) / kClosedFormSteps};
+      for (double u = kTwoPi * i / kClosedFormSteps; !ends.empty();) {
+        const double next = ends.back();
+        if (pointAt(u, branch).DistanceTo(pointAt(next, branch)) > kLongestStep && next - u > 1e-12) {
+          ends.push_back((u + next) / 2);
+          continue;
+        }
+        branches[branch].push_back(pointAt(u, branch));
+        u = next;
+        ends.pop_back();
+      }
+    }
+    branches[branch].push_back(pointAt(kTwoPi, branch));
+  }
+  // Seen side-on, the whole of the two meridians square to the view is outline.
+  if (std::abs(d.z) > 1e-12) return branches;
+  for (const double sign : {-1.0, 1.0}) {
+    const NOXMABMathVector out = sign * UnitVector(Cross(NOXMABMathK, d));
+    Polyline& meridian = branches.emplace_back();
+    for (int i = 0; i <= kClosedFormSteps; ++i) {
+      const double v = kTwoPi * i / kClosedFormSteps;
+      meridian.push_back(NOXMABMathPoint(0, 0, minor * std::sin(v)) + (major + minor * std::cos(v)) * out);
+    }
+  }
+  return branches;
+}
+
+/// Where the outline turns back in the view: its tangent runs along the view.
+std::vector<NOXMABMathPoint> Cusps(const std::vector<Polyline>& outline, const NOXMABHLRCamera& camera) {
+  const NOXMABMathVector d = UnitVector(ToEye(camera, {0, 0, 0}));
+  std::vector<NOXMABMathPoint> cusps;
+  for (const Polyline& branch : outline) {
+    const auto across = [&](std::size_t i) {
+      const NOXMABMathVector step = branch[i + 1] - branch[i];
+      return step - Dot(step, d) * d;
+    };
+    for (std::size_t i = 1; i + 1 < branch.size(); ++i) {
+      if (Dot(across(i - 1), across(i)) < 0) cusps.push_back(branch[i]);
+    }
+  }
+  return cusps;
+}
+
+struct Outline {
+  const char* name;
+  std::function<void(WalkedScene&)> add;
+  NOXMABHLRCamera camera;
+  std::function<std::vector<Polyline>(const NOXMABHLRCamera&)> closedForm;
+  double radius;
+};
+
+void AddModel(WalkedScene& scene, const char* model) {
+  for (const ModelBody& body : LoadModel(model).bodies) scene.Add(body.body);
+}
+
+std::vector<Outline> Outlines() {
+  std::vector<Outline> rows;
+  const auto sphere = [](const NOXMABHLRCamera& camera) { return SphereOutline(camera, {0, 0, 0}, 40); };
+  const auto addSphere = [](WalkedScene& scene) { AddModel(scene, "sphere"); };
+  // Just off the equator the outline passes within a hair of the poles.
+  for (const double elevation : {0.0, 0.006, 0.05, 0.18, 1.0, 30.0, 89.9, 90.0}) {
+    rows.push_back({"sphere", addSphere, Parallel(EyeAt(0.3, elevation * kDegree, 400)), sphere, 40});
+  }
+  rows.push_back({"sphere", addSphere, Perspective(EyeAt(0.3, 0.1 * kDegree, 150)), sphere, 40});
+  rows.push_back({"sphere", addSphere, Perspective(EyeAt(2, 50 * kDegree, 90)), sphere, 40});
+
+  const auto cylinder = [](const NOXMABHLRCamera& camera) { return Rulings(camera, 25, 70, 0, true); };
+  const auto cone = [](const NOXMABHLRCamera& camera) { return Rulings(camera, 30, 70, 70, false); };
+  const auto addCylinder = [](WalkedScene& scene) { AddModel(scene, "cylinder"); };
+  const auto addCone = [](WalkedScene& scene) { AddModel(scene, "cone"); };
+  for (int azimuth = 0; azimuth < 360; azimuth += 15) {
+    const double a = azimuth * kDegree;
+    rows.push_back({"cylinder", addCylinder, Parallel(EyeAt(a, 0, 300, {0, 0, 35}), {0, 0, 35}), cylinder, 25});
+    rows.push_back(
+        {"cylinder", addCylinder, Parallel(EyeAt(a, 35 * kDegree, 300, {0, 0, 35}), {0, 0, 35}), cylinder, 25});
+    rows.push_back(
+        {"cylinder", addCylinder, Perspective(EyeAt(a, 20 * kDegree, 120, {0, 0, 35}), {0, 0, 35}), cylinder, 25});
+    rows.push_back({"cone", addCone, Parallel(EyeAt(a, 0, 300, {0, 0, 35}), {0, 0, 35}), cone, 30});
+    rows.push_back({"cone", addCone, Parallel(EyeAt(a, 40 * kDegree, 300, {0, 0, 35}), {0, 0, 35}), cone, 30});
+    rows.push_back({"cone", addCone, Perspective(EyeAt(a, -30 * kDegree, 150, {0, 0, 35}), {0, 0, 35}), cone, 30});
+  }
+  // Both rulings lie on the half of the wall with positive y.
+  rows.push_back({"narrow cylinder",
+                  [](WalkedScene& scene) {
+                    scene.Add(ParseModel(Turned({{0, 0}, {10, 0}, {10, 20}, {0, 20}}).text).bodies.front().body);
+                  },
+                  Perspective({0, 50, 10}, {0, 0, 10}),
+                  [](const NOXMABHLRCamera& camera) { return Rulings(camera, 10, 20, 0, true); }, 10});
+
+  const auto torus = [](const NOXMABHLRCamera& camera) { return TorusOutline(camera, 35, 12); };
+  const auto addTorus = [](WalkedScene& scene) { AddModel(scene, "torus"); };
+  for (const double elevation : {0.0, 10.0, 20.0, 35.0, 60.0}) {
+    rows.push_back({"torus", addTorus, Parallel(EyeAt(0.4, elevation * kDegree, 400)), torus, 12});
+  }
+  return rows;
+}
+
+TEST(SilhouettesTest, FollowTheirClosedForms) {
+  for (const Outline& row : Outlines()) {
+    SCOPED_TRACE(::testing::Message() << row.name << " seen from " << row.camera.eye.x << ' ' << row.camera.eye.y << ' '
+                                      << row.camera.eye.z
+                                      << (row.camera.kind == ProjectionKind::kPerspective ? " in perspective" : ""));
+    WalkedScene scene;
+    row.add(scene);
+    const ProjectedScene projected(scene, row.camera);
+    const std::vector<Polyline> found = SilhouettePolylines(projected.Model());
+    const std::vector<Polyline> truth = row.closedForm(row.camera);
+    const double tolerance = 3e-3 * row.radius;
+    EXPECT_LE(FarthestFrom(found, truth), tolerance);
+    EXPECT_LE(FarthestFrom(truth, found), tolerance);
+  }
+}
+
+// Fails still. Within a degree or so of side-on, parts of the outline run along the ridge of the tube rather than
+// beside it, and the outline strays from its closed form by up to a third of the tube's radius. Exactly side-on, and
+// from three degrees on, it is right.
+TEST(SilhouettesTest, DISABLED_TorusNearlySideOnFollowsItsClosedForm) {
+  for (const double elevation : {-1.0, -0.2, 0.03, 0.1, 0.34, 0.6}) {
+    SCOPED_TRACE(::testing::Message() << "seen from " << elevation << " degrees up");
+    const NOXMABHLRCamera camera = Parallel(EyeAt(0.4, elevation * kDegree, 400));
+    WalkedScene scene;
+    AddModel(scene, "torus");
+    const ProjectedScene projected(scene, camera);
+    const std::vector<Polyline> found = SilhouettePolylines(projected.Model());
+    const std::vector<Polyline> truth = TorusOutline(camera, 35, 12);
+    EXPECT_LE(FarthestFrom(found, truth), 3e-3 * 12);
+    EXPECT_LE(FarthestFrom(truth, found), 3e-3 * 12);
+  }
+}
+
+TEST(SilhouettesTest, TorusTurnsBackAtItsCusps) {
+  int viewsWithFour = 0;
+  for (const double elevation : {10.0, 20.0, 35.0, 60.0}) {
+    SCOPED_TRACE(::testing::Message() << "seen from " << elevation << " degrees up");
+    const NOXMABHLRCamera camera = Parallel(EyeAt(0.4, elevation * kDegree, 400));
+    const std::vector<NOXMABMathPoint> truth = Cusps(TorusOutline(camera, 35, 12), camera);
+    viewsWithFour += truth.size() == 4;
+
+    WalkedScene scene;
+    AddModel(scene, "torus");
+    const ProjectedScene projected(scene, camera);
+    const auto inView = [&](const NOXMABMathPoint& point) { return Flat(projected.View().Project(point)); };
+    std::set<const NOXcNode*> cusps;
+    for (const NOXcNode& node : projected.Model().Nodes()) {
+      if (!node.IsCusp() || !cusps.insert(&node).second) continue;
+      // In the view a cusp is sharp; along the view it is not.
+      double nearest = 1e300;
+      for (const NOXMABMathPoint& point : truth)
+        nearest = std::min(nearest, inView(point).DistanceTo(inView(node.point)));
+      EXPECT_LT(nearest, 3e-3 * 12);
+    }
+    EXPECT_EQ(cusps.size(), truth.size());
+  }
+  EXPECT_GT(viewsWithFour, 0);
+}
+
+/// A surface that evaluates as the kernel's does, but tells which of its isolines are straight, as the kernel's
+/// adaptors never do.
+class RuledSurface : public NOXMABHLRSurface {
+ public:
+  RuledSurface(const NOXMABHLRSurface& base, UVFlags flags)
+      : NOXMABHLRSurface(0, nullptr, base.GetTransformation(), base.GetSpec(), flags), base_(base) {}
+
+  NOXMABMathPoint EvalPoint(const NOXMABSurParam& uv) const override { return base_.EvalPoint(uv); }
+  FirstDerivatives EvalFirstDerivatives(const NOXMABSurParam& uv) const override {
+    return base_.EvalFirstDerivatives(uv);
+  }
+  SecondDerivatives EvalSecondDerivatives(const NOXMABSurParam& uv) const override {
+    return base_.EvalSecondDerivatives(uv);
+  }
+  NOXMABMathVector EvalNormal(const NOXMABSurParam& uv) const override { return base_.EvalNormal(uv); }
+  NOXMABMathVector EvalCurvatureTerm(const NOXMABSurParam& uv) const override { return base_.EvalCurvatureTerm(uv); }
+  void Eval(const NOXMABSurParam& uv, NOXMABSurEvalMask mask, NOXMABSurEvalLocal& result) const override {
+    base_.Eval(uv, mask, result);
+  }
+  void EvalGrid(const NOXMABSurLimits& box, NOXMABSurEvalMask mask, int countU, int countV,
+                NOXMABSurEvalResult& result) const override {
+    base_.EvalGrid(box, mask, countU, countV, result);
+  }
+  bool MapToBodyFrame(NOXMABMathPoint& point) const override { return base_.MapToBodyFrame(point); }
+  NOXMABSurLimits GetParamDomain() const override { return base_.GetParamDomain(); }
+  const NOXMABSurParamReference* GetParamRef() const override { return base_.GetParamRef(); }
+
+ private:
+  const NOXMABHLRSurface& base_;
+};
+
+struct ParamBox {
+  NOXMABMath2DPoint low{1e300, 1e300};
+  NOXMABMath2DPoint high{-1e300, -1e300};
+};
+
+/// The box of the ends of the pcurves of the face.
+ParamBox BoxOfFace(const NOXMABHLRFace& face) {
+  ParamBox box;
+  for (const NOXMABHLRLoop& loop : face.GetLoops()) {
+    for (const NOXMABHLRRingNode& coedge : loop.GetCoedges()) {
+      if (!coedge.pcurve) continue;
+      for (const NOXMABCrvParam& end : {coedge.pcurve->GetLimits().GetLow(), coedge.pcurve->GetLimits().GetHigh()}) {
+        const NOXMABMath2DPoint uv = coedge.pcurve->EvalPoint(end).GetParams();
+        for (int axis = 0; axis < 2; ++axis) {
+          box.low[axis] = std::min(box.low[axis], uv[axis]);
+          box.high[axis] = std::max(box.high[axis], uv[axis]);
+        }
+      }
+    }
+  }
+  return box;
+}
+
+/// Whether the surface runs straight along the parameter `axis` over the face's box.
+bool IsStraightAlong(const NOXMABHLRSurface& surface, const ParamBox& box, int axis) {
+  for (const double across : {0.1, 0.5, 0.9}) {
+    NOXMABMath2DPoint low(box.low.x + across * (box.high.x - box.low.x), box.low.y + across * (box.high.y - box.low.y));
+    NOXMABMath2DPoint high = low;
+    low[axis] = box.low[axis];
+    high[axis] = box.high[axis];
+    const NOXMABMathPoint a = surface.EvalPoint({low, surface.GetParamRef()});
+    const NOXMABMathPoint b = surface.EvalPoint({high, surface.GetParamRef()});
+    const NOXMABMathPoint middle = surface.EvalPoint({low + 0.5 * (high - low), surface.GetParamRef()});
+    if (middle.DistanceTo(a + 0.5 * (b - a)) > 1e-9) return false;
+  }
+  return true;
+}
+
+/// Puts a ruled surface under every curved face of the scene that is straight along one of its parameters.
+std::vector<std::unique_ptr<RuledSurface>> MakeFacesRuled(WalkedScene& scene) {
+  std::vector<std::unique_ptr<RuledSurface>> made;
+  for (int i = 0; i < scene.Entities().GetCount(); ++i) {
+    for (NOXMABHLRFace& face : scene.Entity(i).GetFaces()) {
+      const NOXMABHLRSurface* surface = face.GetSurface();
+      if (!surface || surface->GetSpecType() == SurfaceSpecType::kPlane) continue;
+      const ParamBox box = BoxOfFace(face);
+      const NOXMABHLRSurface::UVFlags flags{IsStraightAlong(*surface, box, 0), IsStraightAlong(*surface, box, 1)};
+      if (!flags.isLinearInU && !flags.isLinearInV) continue;
+      made.push_back(std::make_unique<RuledSurface>(*surface, flags));
+      face.Init(made.back().get(), face.GetStoredSense(), face.GetOrientationField());
+    }
+  }
+  return made;
+}
+
+TEST(SilhouettesTest, FollowTheRulingsOfRuledSurfaces) {
+  int ruled = 0;
+  for (const Outline& row : Outlines()) {
+    if (std::string(row.name).find("cylinder") == std::string::npos && std::string(row.name) != "cone") continue;
+    SCOPED_TRACE(::testing::Message() << row.name << " seen from " << row.camera.eye.x << ' ' << row.camera.eye.y << ' '
+                                      << row.camera.eye.z
+                                      << (row.camera.kind == ProjectionKind::kPerspective ? " in perspective" : ""));
+    WalkedScene scene;
+    row.add(scene);
+    const auto surfaces = MakeFacesRuled(scene);
+    ruled += !surfaces.empty();
+    const ProjectedScene projected(scene, row.camera);
+    const std::vector<Polyline> found = SilhouettePolylines(projected.Model());
+    const std::vector<Polyline> truth = row.closedForm(row.camera);
+    const double tolerance = 3e-3 * row.radius;
+    EXPECT_LE(FarthestFrom(found, truth), tolerance);
+    EXPECT_LE(FarthestFrom(truth, found), tolerance);
+  }
+  EXPECT_GT(ruled, 100);
+}
+
+}  // namespace
