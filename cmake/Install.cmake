@@ -4,8 +4,9 @@ include(CMakePackageConfigHelpers)
 
 set(package_folder ${CMAKE_INSTALL_LIBDIR}/cmake/tavik)
 
-# libtavik.so finds the kernel beside itself.
+# libtavik.so finds the kernel beside itself. A new major version may break callers, so it gets a file name of its own.
 set_target_properties(tavik PROPERTIES INSTALL_RPATH $ORIGIN)
+set_target_properties(tavik NoxTOLM PROPERTIES VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR})
 install(TARGETS tavik NoxTOLM EXPORT tavik_targets LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
 
 # The public headers, and all of the kernel's: they include some of its headers, and the kernel's calls make bodies.
