@@ -2,7 +2,7 @@
 
 SOURCES = $(shell find PublicInterfaces bench binding examples hlr host math system tests -name '*.h' -o -name '*.cpp')
 
-.PHONY: all setup demo test test-sanitize format check-format clean
+.PHONY: all setup demo test test-sanitize check-install format check-format clean
 
 all: setup
 	cmake --preset release
@@ -19,6 +19,9 @@ demo: setup
 
 test: all
 	ctest --preset release
+
+check-install: all
+	scripts/check-install
 
 test-sanitize: setup
 	cmake --preset sanitize

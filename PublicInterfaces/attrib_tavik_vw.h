@@ -11,6 +11,7 @@ class TAVIK_EXPORT ATTRIB_TAVIK_VW : public ATTRIB_TAVIK {
 
  public:
   ATTRIB_TAVIK_VW() = default;
+  /// Takes the camera and the chain of edges over. Without `savable` it stays out of save files.
   ATTRIB_TAVIK_VW(ENTITY* owner, TAVIK_CAMERA* camera, TAVIK_EDGE* edges, int token, bool ofOccurrences = false,
                   bool savable = true);
 
@@ -34,6 +35,7 @@ class TAVIK_EXPORT ATTRIB_TAVIK_VW : public ATTRIB_TAVIK {
   /// Loses the edges. The camera stays.
   void clean();
 
+  /// False when it was made so, and for results of occurrences in a file older than `TAVIK_OCC::kFirstSaveVersion`.
   bool savable() const override;
   bool is_deepcopyable() const override { return false; }
   void visit_fields(EntityFields& fields) override;

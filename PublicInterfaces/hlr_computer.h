@@ -25,6 +25,7 @@ class TAVIK_EXPORT HLRComputer : public NOXUseCounted {
 
   /// Replaces what turns bodies into the engine's model by a fresh one. A new computer already has one.
   virtual void CreateEntityBuilder() = 0;
+  /// Chooses the exact motor, which is the library's only one and the default.
   virtual void SetExactMode() = 0;
   /// See `tavik_options::set_smooth_cosine`. It holds for all computers of the process.
   virtual void SetSmoothCosine(double cosine) = 0;

@@ -50,5 +50,6 @@ TAVIK_EXPORT outcome api_tavik_retrieve(const ENTITY_LIST& bodies, int token, EN
 /// Loses all that the bodies keep under the token. A body that has nothing is passed over.
 TAVIK_EXPORT outcome api_tavik_clean(const ENTITY_LIST& bodies, int token, TolmOptions* tolmOptions = nullptr);
 
-/// The polyline of any result: its own array of three floats for each point, and the number of points.
+/// The polyline of any result, which must not be null: x, y and z of each of `count` points. The array is the result's
+/// own (`TAVIK_EDGE::GetTabPoint`), and lasts as long as the result does.
 TAVIK_EXPORT void draw_tavik_silhouette(const TAVIK_EDGE* edge, const float*& points, long& count);

@@ -50,6 +50,7 @@ class TAVIK_EXPORT TAVIK_EDGE : public ENTITY_TAVIK, public ChainLinks<TAVIK_EDG
   void GetSegmentList(ENTITY_LIST& segments) const;
   /// Writes the bounds that `SetBounds` gave, which are not saved and are 0 at first. Answers 1.
   int GetParam(double& start, double& end) const;
+  /// As it was given; 0 for a computed result, whose segments and points run along its curve.
   int GetSense() const { return sense_; }
 
   /// The caller's edge, as it was before the library split it. Null for a silhouette.

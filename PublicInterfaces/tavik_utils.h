@@ -42,6 +42,8 @@ class TAVIK_EXPORT Tavik_Utils {
   static bool examine_face_pcurves(FACE* face, bool fix);
   /// Whether at least one coedge has no pcurve.
   static bool has_no_pcurves(const FACE* face);
+  /// Gives a pcurve to each coedge of the face that has none, through the kernel's `sg_add_pcurves_to_entity`, which
+  /// splits an edge that passes through a pole there first. Answers true.
   static bool add_pcurves_to_face(FACE* face);
   /// Writes a Scheme script that draws the parameter plane and the pcurves. False without a file.
   static bool draw_face_pcurves(FACE* face, std::FILE* file);
@@ -50,6 +52,7 @@ class TAVIK_EXPORT Tavik_Utils {
   static void sg_get_all_split_faces(FACE* face, ENTITY_LIST& pieces);
   /// Puts an `ATTRIB_HIDDEN` on each edge that runs between the pieces and is no part of an edge from before.
   static void mark_split_edges_as_hidden(const ENTITY_LIST& pieces, const ENTITY_LIST& edgesBefore);
+  /// Whether the edge has an `ATTRIB_HIDDEN`.
   static bool edge_is_hidden(const EDGE* edge);
 
   /// Null when there is none.

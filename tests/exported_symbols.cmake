@@ -1,0 +1,45 @@
+# Fails unless every symbol that LIBRARY exports belongs to a name that a header in HEADER_FOLDER marks TAVIK_EXPORT:
+# its members, its type information, and the type, subclass list and test that the entity protocol gives a class.
+# Run as: cmake -DNM=... -DLIBRARY=... -DHEADER_FOLDER=... -P exported_symbols.cmake
+cmake_minimum_required(VERSION 3.25)
+
+file(GLOB headers ${HEADER_FOLDER}/*.h)
+set(public_names "")
+foreach(header IN LISTS headers)
+  file(READ ${header} text)
+  # The declared name is the last word before the parameters, the base classes or the body.
+  string(REGEX MATCHALL "TAVIK_EXPORT[^;{(:]*" declarations "${text}")
+  foreach(declaration IN LISTS declarations)
+    string(REGEX MATCH "[A-Za-z_][A-Za-z0-9_]*[ \t\n]*$" name "${declaration}")
+    string(STRIP "${name}" name)
+    list(APPEND public_names ${name})
+  endforeach()
+endforeach()
+
+execute_process(COMMAND ${NM} -D --defined-only -C ${LIBRARY} OUTPUT_VARIABLE symbols COMMAND_ERROR_IS_FATAL ANY)
+string(REPLACE "\n" ";" symbols "${symbols}")
+set(leaks "")
+set(count 0)
+foreach(line IN LISTS symbols)
+  if(NOT line MATCHES "^[0-9a-fA-F]+ [A-Za-z] (.*)$")
+    continue()
+  endif()
+  set(symbol "${CMAKE_MATCH_1}")
+  math(EXPR count "${count} + 1")
+  string(REGEX REPLACE "^(typeinfo name for |typeinfo for |vtable for |VTT for |non-virtual thunk to )" "" owner
+                       "${symbol}")
+  string(REGEX MATCH "^[A-Za-z_][A-Za-z0-9_]*" owner "${owner}")
+  string(REGEX REPLACE "^is_|_TYPE$|_subclasses$" "" entity "${owner}")
+  if(NOT owner IN_LIST public_names AND NOT entity IN_LIST public_names)
+    list(APPEND leaks "${symbol}")
+  endif()
+endforeach()
+
+if(count EQUAL 0)
+  message(FATAL_ERROR "${LIBRARY} exports nothing")
+endif()
+if(leaks)
+  list(JOIN leaks "\n  " leaks)
+  message(FATAL_ERROR "${LIBRARY} exports what no public header declares:\n  ${leaks}")
+endif()
+message(STATUS "${count} exported symbols, all of the public interface")
