@@ -8,6 +8,7 @@
 #include "PublicInterfaces/export.h"
 #include "PublicInterfaces/qiv_body_occurrence.h"
 #include "PublicInterfaces/tavik_camera.h"
+#include "PublicInterfaces/tavik_hatch.h"
 #include "PublicInterfaces/tavik_edge.h"
 #include "PublicInterfaces/tavik_life_cycle.h"
 #include "PublicInterfaces/tavik_messages.h"
