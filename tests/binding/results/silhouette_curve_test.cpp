@@ -1,0 +1,92 @@
+#include <gmock/gmock.h>
+
+#include <limits>
+
+#include "host/geometry/curve.h"
+#include "host/topology/geometry_entities.h"
+#include "host/topology/queries.h"
+#include "tests/binding/api/results.h"
+#include "tests/support/gallery.h"
+#include "tests/support/saved_text.h"
+
+namespace {
+
+double DistanceToPolyline(const NOXposition& point, const TAVIK_EDGE& result) {
+  double nearest = std::numeric_limits<double>::infinity();
+  for (int i = 1; i < result.GetNPoints(); ++i) {
+    const NOXposition a = PointOf(result, i - 1), b = PointOf(result, i);
+    const NOXvector ab = b - a;
+    const double t = ab.len_sq() > 0 ? std::clamp(dot(point - a, ab) / ab.len_sq(), 0.0, 1.0) : 0;
+    nearest = std::min(nearest, distance(point, a + t * ab));
+  }
+  return nearest;
+}
+
+/// The curve, placed, runs along the polyline over the interval of the head segment, and no further.
+void ExpectFollowsThePolyline(const TAVIK_EDGE& result, const curve& shape, const NOXtransf& placement,
+                              double tolerance) {
+  const NOXinterval interval = result.GetSegment()->intval();
+  constexpr int kSamples = 64;
+  for (int i = 0; i <= kSamples; ++i) {
+    const NOXposition point = shape.eval_position(interval.interpolate(static_cast<double>(i) / kSamples)) * placement;
+    ASSERT_LT(DistanceToPolyline(point, result), tolerance) << "curve sample " << i;
+  }
+  const NOXtransf toBody = placement.inverse();
+  for (int i = 0; i < result.GetNPoints(); ++i) {
+    const NOXposition point = PointOf(result, i) * toBody;
+    const double t = shape.param_near(point, interval.interpolate(static_cast<double>(i) / (result.GetNPoints() - 1)));
+    ASSERT_LT(distance(shape.eval_position(t), point), tolerance) << "polyline point " << i;
+  }
+}
+
+TEST(SilhouetteCurve, FollowsEachSilhouetteAndIsMadeOnce) {
+  const NOXtransf placement = rotate_transf(0.6, {1, 2, -1}) * translate_transf({30, -20, 10});
+  for (const char* part : {"cylinder", "cone", "sphere", "torus", "vase", "spring"}) {
+    for (const bool placed : {false, true}) {
+      SCOPED_TRACE(std::string(part) + (placed ? ", placed" : ""));
+      BODY* const body = LoadBody(part);
+      if (placed) body->set_transform(new TRANSFORM(placement));
+      // The computation applies the transform, so the curve is in the frame of a body without one.
+      const ENTITY_LIST results = Compute(ENTITY_LIST{body}, kObliqueView);
+      const NOXbox box = get_body_box(body);
+      const double tolerance = 2e-3 * box.diagonal().len();
+      int silhouettes = 0;
+      for (TAVIK_EDGE* result : AsEdges(results)) {
+        if (result->GetEdge() || result->GetNPoints() < 2) continue;
+        ++silhouettes;
+        CURVE* const made = result->GetCurve();
+        ASSERT_NE(made, nullptr);
+        ASSERT_EQ(result->get_silhouette()->geometry(), made);
+        ExpectFollowsThePolyline(*result, made->equation(), NOXtransf(), tolerance);
+        const std::size_t live = LiveEntities();
+        EXPECT_EQ(result->GetCurve(), made);
+        EXPECT_EQ(LiveEntities(), live);
+      }
+      EXPECT_GT(silhouettes, 0);
+    }
+  }
+}
+
+TEST(SilhouetteCurve, ComesFromTheKernelsSilhouetteWhereOneMatches) {
+  const struct {
+    const char* part;
+    curve_type type;
+  } kCases[] = {{"cylinder", curve_type::kStraight}, {"cone", curve_type::kStraight}, {"sphere", curve_type::kEllipse}};
+  for (const auto& [part, type] : kCases) {
+    SCOPED_TRACE(part);
+    for (TAVIK_EDGE* result : AsEdges(Compute(ENTITY_LIST{LoadBody(part)}, kPerspectiveView))) {
+      if (result->GetEdge()) continue;
+      ASSERT_NE(result->GetCurve(), nullptr);
+      EXPECT_EQ(result->GetCurve()->equation().type(), type);
+    }
+  }
+}
+
+TEST(SilhouetteCurve, AnEdgeKeepsItsOwnCurve) {
+  for (TAVIK_EDGE* result : AsEdges(Compute(ENTITY_LIST{LoadBody("box")}, kObliqueView))) {
+    EXPECT_EQ(result->GetCurve(), result->GetCurveInt());
+    EXPECT_EQ(result->get_silhouette(), nullptr);
+  }
+}
+
+}  // namespace
