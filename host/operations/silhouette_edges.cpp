@@ -75,7 +75,7 @@ class SilhouetteTracer {
  public:
   SilhouetteTracer(const surface& shape, const NOXpar_box& domain, const Sight& sight)
       : shape_(shape), domain_(domain), sight_(sight) {
-    step_ = 0.5 * std::min(domain.u_range().length(), domain.v_range().length()) / kGrid;
+    step_ = 0.2 * std::min(domain.u_range().length(), domain.v_range().length()) / kGrid;
   }
 
   void AddEdges(ENTITY_LIST& edges) {

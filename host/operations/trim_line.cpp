@@ -59,8 +59,9 @@ std::vector<double> SampledCrossings(const curve& shape, const NOXinterval& rang
         }
       }
       roots.push_back(0.5 * (low + high));
-    } else if (i >= 2 && std::abs(previous) < std::abs(before) && std::abs(previous) <= std::abs(value)) {
-      // A minimum of |f| near the sample before; golden-section search for a touch.
+    } else if (i >= 2 && (before < 0) == (previous < 0) && std::abs(previous) < std::abs(before) &&
+               std::abs(previous) <= std::abs(value)) {
+      // A minimum of |f| near the sample before, between samples of one sign: golden-section search for a touch.
       double low = beforeT, high = t;
       constexpr double kGolden = 0.6180339887498949;
       for (int step = 0; step < 80; ++step) {

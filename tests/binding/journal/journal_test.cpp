@@ -1,3 +1,4 @@
+#include "host/geometry/analytic_surfaces.h"
 #include "host/journal/journal.h"
 
 #include <gmock/gmock.h>
@@ -198,6 +199,33 @@ TEST(Journal, HatchesNameTheFaceThroughItsBodyWhenItIsListed) {
                   listed + "))\n" + faceText + "(define tavik_options (tavik:options\n))\n" + kViewText +
                   "(face:display-hatch face hatchnorm spacing hatch_start_point body_list tavik_options )\n\n");
   }
+}
+
+TEST(Journal, HatchesWriteTheirCalls) {
+  BODY* const box = LoadBody("box");
+  FACE* top = nullptr;
+  for (FACE* face : members_of<FACE>(box, get_faces)) {
+    const auto* flat = dynamic_cast<const plane*>(&face->geometry()->equation());
+    if (flat && flat->normal.z() > 0.5 && std::abs(flat->root.z() - 15) < 1e-9) top = face;
+  }
+  ASSERT_NE(top, nullptr);
+  Journaled journaled;
+  int count = 0;
+  NOXposition* points = nullptr;
+  ASSERT_TRUE(
+      api_create_hatch_lines(top, NOXunit_vector(0, 1, 0), 10, {0, 0, 15}, 0, count, points, &journaled.options).ok());
+  delete[] points;
+  EXPECT_THAT(journaled.journal.text(), testing::StartsWith(";; api_create_hatch_lines\n"));
+  EXPECT_THAT(journaled.journal.text(), testing::HasSubstr("(face:hatch face hatchnorm spacing hatch_start_point )\n"));
+
+  Journaled display;
+  ASSERT_TRUE(api_create_hatch_lines(top, NOXunit_vector(0, 1, 0), 10.0, NOXposition(0, 0, 15), ENTITY_LIST{box},
+                                     kView.eye, kView.target, kView.perspective, count, points, nullptr,
+                                     &display.options)
+                  .ok());
+  delete[] points;
+  EXPECT_THAT(display.journal.text(), testing::StartsWith(";; api_display_hatch_lines\n"));
+  EXPECT_EQ(display.journal.text().find("api_create_hatch_lines"), std::string::npos) << "the inner call writes none";
 }
 
 TEST(Journal, IsWrittenOnlyWhileItIsOn) {
