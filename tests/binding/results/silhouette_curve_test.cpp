@@ -39,17 +39,21 @@ void ExpectFollowsThePolyline(const TAVIK_EDGE& result, const curve& shape, cons
   }
 }
 
+enum class Placing { kBodyTransform, kOccurrence };
+
 TEST(SilhouetteCurve, FollowsEachSilhouetteAndIsMadeOnce) {
-  const NOXtransf placement = rotate_transf(0.6, {1, 2, -1}) * translate_transf({30, -20, 10});
+  NOXtransf placement = rotate_transf(0.6, {1, 2, -1}) * translate_transf({30, -20, 10});
   for (const char* part : {"cylinder", "cone", "sphere", "torus", "vase", "spring"}) {
-    for (const bool placed : {false, true}) {
-      SCOPED_TRACE(std::string(part) + (placed ? ", placed" : ""));
+    for (const Placing placing : {Placing::kBodyTransform, Placing::kOccurrence}) {
+      SCOPED_TRACE(testing::Message() << part << ", placing " << static_cast<int>(placing));
       BODY* const body = LoadBody(part);
-      if (placed) body->set_transform(new TRANSFORM(placement));
-      // The computation applies the transform, so the curve is in the frame of a body without one.
-      const ENTITY_LIST results = Compute(ENTITY_LIST{body}, kObliqueView);
-      const NOXbox box = get_body_box(body);
-      const double tolerance = 2e-3 * box.diagonal().len();
+      if (placing == Placing::kBodyTransform) body->set_transform(new TRANSFORM(placement));
+      qiv_body_occurrence occurrence(body, {&placement});
+      // The computation applies a body's transform, so that only an occurrence places the body's frame.
+      const ENTITY_LIST results = placing == Placing::kOccurrence ? Compute(VOID_LIST{&occurrence}, kObliqueView)
+                                                                  : Compute(ENTITY_LIST{body}, kObliqueView);
+      const NOXtransf frame = placing == Placing::kOccurrence ? placement : NOXtransf();
+      const double tolerance = 2e-3 * get_body_box(body).diagonal().len();
       int silhouettes = 0;
       for (TAVIK_EDGE* result : AsEdges(results)) {
         if (result->GetEdge() || result->GetNPoints() < 2) continue;
@@ -57,7 +61,7 @@ TEST(SilhouetteCurve, FollowsEachSilhouetteAndIsMadeOnce) {
         CURVE* const made = result->GetCurve();
         ASSERT_NE(made, nullptr);
         ASSERT_EQ(result->get_silhouette()->geometry(), made);
-        ExpectFollowsThePolyline(*result, made->equation(), NOXtransf(), tolerance);
+        ExpectFollowsThePolyline(*result, made->equation(), frame, tolerance);
         const std::size_t live = LiveEntities();
         EXPECT_EQ(result->GetCurve(), made);
         EXPECT_EQ(LiveEntities(), live);
