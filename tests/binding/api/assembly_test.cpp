@@ -84,12 +84,22 @@ TEST(Assembly, FailingQueriesAreTheOutcomeAndLeaveTheListAlone) {
     EXPECT_EQ(ComputeAssembly(&cyclic.root, results).error_number(), asm_error_number(AsmError::kCyclicModel));
   }
   {
+    // An entity lost in the same operation is still there to be asked about.
     NestedAssembly lost;
     BODY* const gone = LoadBody("cone");
     lost.leaf.add_entity(gone);
-    check_outcome(InApiFrame([&] { gone->lose(); }));
-    EXPECT_EQ(ComputeAssembly(&lost.root, results).error_number(), asm_error_number(AsmError::kLostEntity));
+    outcome result;
+    check_outcome(InApiFrame([&] {
+      gone->lose();
+      result = ComputeAssembly(&lost.root, results);
+    }));
+    EXPECT_EQ(result.error_number(), asm_error_number(AsmError::kLostEntity));
     EXPECT_EQ(lost.leaf.open_count(), 0);
+  }
+  {
+    NestedAssembly null;
+    null.middle.add_entity(nullptr);
+    EXPECT_EQ(ComputeAssembly(&null.root, results).error_number(), api_error_number(ApiError::kNullEntity));
   }
   {
     asm_model empty;
