@@ -432,4 +432,20 @@ TEST(Hatch, InTheViewHoldsTheVisibleStretchesOnly) {
   EXPECT_EQ(SavedText(bodies), before);
 }
 
+TEST(Hatch, InTheViewAFaceOfASolidDoesNotHideItsOwnHatch) {
+  BODY* const box = LoadBody("box");
+  FACE* const top = PlanarFace(box, {0, 0, 15}, {0, 0, 1});
+  for (const NOXposition& eye : {NOXposition(0, 0, 500), NOXposition(200, -300, 400)}) {
+    int count = -1;
+    NOXposition* points = nullptr;
+    ASSERT_TRUE(api_create_hatch_lines(top, NOXunit_vector(0, 1, 0), 3.0, NOXposition(0, 0, 15), ENTITY_LIST{box}, eye,
+                                       NOXposition(), 0, count, points)
+                    .ok());
+    double length = 0;
+    for (int i = 0; i < count; ++i) length += distance(points[2 * i], points[2 * i + 1]);
+    delete[] points;
+    EXPECT_NEAR(length, 17 * 80, 1e-3) << "the lines at y = -24, -21, ..., 24";
+  }
+}
+
 }  // namespace
