@@ -93,4 +93,35 @@ TEST(SilhouetteCurve, AnEdgeKeepsItsOwnCurve) {
   }
 }
 
+/// A result on no face, with the polyline alone to go by.
+TAVIK_EDGE* PolylineResult(const std::vector<NOXposition>& points) {
+  std::vector<float> floats;
+  for (const NOXposition& p : points) {
+    for (const double c : {p.x(), p.y(), p.z()}) floats.push_back(static_cast<float>(c));
+  }
+  auto* const segment = new TAVIK_SEGMENT({0, 1}, TavikSegSta::kSilhouette, TavikSegVis::kVisible);
+  return new TAVIK_EDGE(nullptr, nullptr, nullptr, segment, floats.data(), static_cast<int>(points.size()), 0, nullptr);
+}
+
+TEST(SilhouetteCurve, WithoutAMatchingSilhouetteFollowsThePolylineItself) {
+  TAVIK_EDGE* const straightOne = PolylineResult({{1, 2, 3}, {2, 3, 4}, {4, 5, 6}, {5, 6, 7}});
+  const CURVE* const line = straightOne->GetCurve();
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(line->equation().type(), curve_type::kStraight);
+  EXPECT_NEAR(straightOne->GetSegment()->intval().length(), std::sqrt(48), 1e-5);
+  ExpectFollowsThePolyline(*straightOne, line->equation(), NOXtransf(), 1e-5);
+
+  TAVIK_EDGE* const bent = PolylineResult({{0, 0, 0}, {3, 1, 0}, {5, 4, 1}, {6, 8, 3}});
+  const CURVE* const spline = bent->GetCurve();
+  ASSERT_NE(spline, nullptr);
+  EXPECT_EQ(spline->equation().type(), curve_type::kSpline);
+  for (int i = 0; i < bent->GetNPoints(); ++i) {
+    const NOXposition point = PointOf(*bent, i);
+    EXPECT_LT(distance(spline->equation().eval_position(spline->equation().param(point)), point), 1e-5);
+  }
+
+  EXPECT_EQ(PolylineResult({{1, 1, 1}, {1, 1, 1}})->GetCurve(), nullptr) << "a result of no size";
+  EXPECT_EQ(PolylineResult({{0, 0, 0}, {5, 0, 0}, {0, 5, 0}, {0, 0, 0}})->GetCurve(), nullptr) << "a closed one";
+}
+
 }  // namespace
