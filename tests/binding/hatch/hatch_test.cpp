@@ -9,6 +9,7 @@
 #include "PublicInterfaces/attrib_tavik_hatch_lines.h"
 #include "PublicInterfaces/tavik_api.h"
 #include "binding/hatch/hatch_lines.h"
+#include "host/entity/attrib.h"
 #include "host/entity/copy.h"
 #include "host/geometry/analytic_curves.h"
 #include "host/geometry/analytic_surfaces.h"
@@ -387,6 +388,25 @@ TEST(Hatch, TheCacheAnswersTheSameKeyUntilTheBodyMoves) {
 
   ASSERT_TRUE(api_change_body_trans(body, new TRANSFORM(translate_transf({1, 2, 3}))).ok());
   EXPECT_EQ(find_attrib<ATTRIB_TAVIK_HATCH_LINES>(face), nullptr);
+}
+
+TEST(Hatch, TheCacheGoesWithASplitOrOtherGeometryOfTheFace) {
+  const PushedOption cached("tavik_cache_hatch", 1);
+  const auto entry = [](FACE* face) { return find_attrib<ATTRIB_TAVIK_HATCH_LINES>(face); };
+  FACE* const face = BoxTop();
+  Hatch(face, {0, 1, 0}, 1, {0, 0, 15});
+  ASSERT_NE(entry(face), nullptr);
+  check_outcome(InApiFrame([&] { replace_geometry_attrib(face, face->geometry()); }));
+  EXPECT_NE(entry(face), nullptr) << "the same surface";
+  auto* const other =
+      new SURFACE(std::make_shared<plane>(NOXposition(0, 0, 16), NOXunit_vector(0, 0, 1), NOXvector(1, 0, 0)));
+  check_outcome(InApiFrame([&] { replace_geometry_attrib(face, other); }));
+  EXPECT_EQ(entry(face), nullptr);
+
+  Hatch(face, {0, 1, 0}, 1, {0, 0, 15});
+  ASSERT_NE(entry(face), nullptr);
+  check_outcome(InApiFrame([&] { split_attrib(face, BoxTop()); }));
+  EXPECT_EQ(entry(face), nullptr);
 }
 
 TEST(Hatch, TheCacheStaysOffUnlessAskedFor) {
