@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "host/geometry/analytic_curves.h"
 #include "host/geometry/analytic_surfaces.h"
@@ -35,7 +36,7 @@ std::vector<double> AnglesOf(double a, double b, double c) {
   const double phase = std::atan2(b, a), half = std::acos(std::clamp(-c / amplitude, -1.0, 1.0));
   std::vector<double> angles = {phase - half, phase + half};
   if (half < NOXresnor) angles.pop_back();
-  for (double& angle : angles) angle = std::remainder(angle, 2 * M_PI);
+  for (double& angle : angles) angle = std::remainder(angle, 2 * std::numbers::pi);
   return angles;
 }
 
