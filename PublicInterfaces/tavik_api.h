@@ -8,11 +8,15 @@
 #include "PublicInterfaces/export.h"
 #include "PublicInterfaces/qiv_body_occurrence.h"
 #include "PublicInterfaces/tavik_camera.h"
+#include "PublicInterfaces/tavik_computer_objects.h"
 #include "PublicInterfaces/tavik_edge.h"
+#include "PublicInterfaces/tavik_hatch.h"
 #include "PublicInterfaces/tavik_life_cycle.h"
 #include "PublicInterfaces/tavik_messages.h"
 #include "PublicInterfaces/tavik_options.h"
 #include "host/services/versions.h"
+
+class asm_model;
 
 /// Finds what is seen of the bodies and faces in the list, looking from `eye` towards `target`; other entities are
 /// passed over. `perspective` is 0 for a parallel view. No two bodies may pierce each other.
@@ -39,6 +43,14 @@ TAVIK_EXPORT outcome api_tavik_compute(const ENTITY_LIST& bodies, int token, con
 TAVIK_EXPORT outcome api_tavik_compute(const VOID_LIST& occurrences, int token, const NOXposition& eye,
                                        const NOXposition& target, int perspective, ENTITY_LIST& edges,
                                        tavik_options* options = nullptr, TolmOptions* tolmOptions = nullptr);
+
+/// The same for the bodies of an assembly: every component of the model, at every depth, draws its own bodies at
+/// its placement. Each result's `TAVIK_OCC` gives the `component_handle*` of its placement as its user data. No body
+/// keeps results, whatever the token, and results are saved without the entities that they name. A null model is
+/// success, and draws nothing. A failing query of the assembly fails the call with its error.
+TAVIK_EXPORT outcome api_asm_model_tavik_compute(asm_model* model, int token, NOXposition eye, NOXposition target,
+                                                 int perspective, ENTITY_LIST& edges, tavik_options* options = nullptr,
+                                                 TolmOptions* tolmOptions = nullptr);
 
 /// Appends copies of the results that the bodies keep under the token: body by body, each in the order in which they
 /// were computed. `camera` becomes a new copy of their view, or null when no body has the token. The caller loses both.

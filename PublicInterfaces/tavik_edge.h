@@ -63,8 +63,14 @@ class TAVIK_EXPORT TAVIK_EDGE : public ENTITY_TAVIK, public ChainLinks<TAVIK_EDG
 
   /// The curve of the edge, in the frame of its body. Null for a silhouette.
   CURVE* GetCurveInt() const { return curve_; }
-  /// The curve of the edge, else that of the silhouette edge, else null.
+  /// The curve of the edge. For a silhouette, the first call makes one, in the frame of the body (before any
+  /// occurrence's placement), and keeps it in the silhouette edge for later calls: the kernel's silhouette of the face
+  /// in the latest computation's view when one runs through the first, middle and last point of the polyline, else a
+  /// line or a spline through the polyline. The head segment's interval then becomes the stretch of that curve that
+  /// the result covers. Null for a result of no size, a closed polyline that no silhouette matches, or a kernel
+  /// failure on the way.
   CURVE* GetCurve(TolmOptions* options = nullptr);
+  /// The edge whose curve `GetCurve` made, which the result owns; null before.
   EDGE* get_silhouette() const { return silhouette_; }
 
   void SetBounds(double start, double end);

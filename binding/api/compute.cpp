@@ -1,9 +1,11 @@
 #include "binding/api/compute.h"
 
 #include <optional>
+#include <type_traits>
 
 #include "PublicInterfaces/tavik_api.h"
 #include "binding/api/scene.h"
+#include "binding/journal/tavik_journal.h"
 #include "binding/library/options.h"
 #include "host/services/api_frame.h"
 
@@ -79,6 +81,10 @@ outcome ComputeInApiFrame(const List& list, const ViewRequest& view, ResultForm 
   tavik_options used = options ? *options : tavik_options();
   const outcome result = AppendInApiFrame(tolmOptions, edges, [&](ENTITY_LIST& made) {
     const Scene scene(list);
+    // The form over occurrences writes its journal before its arguments are checked, and the assembly form none.
+    if constexpr (std::is_same_v<List, ENTITY_LIST>) {
+      if (tolmOptions && tolmOptions->journal_on()) tavik_journal_compute(list, view, options, *tolmOptions);
+    }
     MakeResultEntities(ComputeRecords(scene, view, used, options != nullptr), scene.members(), view, form, made);
   });
   if (result.ok() && options) *options = used;
@@ -100,6 +106,9 @@ outcome api_tavik_compute(const ENTITY_LIST& bodies, int token, const NOXpositio
 
 outcome api_tavik_compute(const VOID_LIST& occurrences, int token, const NOXposition& eye, const NOXposition& target,
                           int perspective, ENTITY_LIST& edges, tavik_options* options, TolmOptions* tolmOptions) {
-  return tavik_compute_worker(occurrences, {token, eye, target, perspective}, edges, options, tolmOptions,
-                              /*keepReferences=*/true);
+  const ViewRequest view{token, eye, target, perspective};
+  if (tolmOptions && tolmOptions->journal_on()) {
+    tavik_journal_compute_occurrences(occurrences, view, options, *tolmOptions);
+  }
+  return tavik_compute_worker(occurrences, view, edges, options, tolmOptions, /*keepReferences=*/true);
 }

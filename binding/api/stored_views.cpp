@@ -3,6 +3,7 @@
 #include "PublicInterfaces/attrib_tavik_vw.h"
 #include "PublicInterfaces/tavik_api.h"
 #include "binding/api/argument_checks.h"
+#include "binding/journal/tavik_journal.h"
 #include "host/services/api_frame.h"
 
 namespace {
@@ -53,6 +54,7 @@ outcome api_tavik_retrieve(const ENTITY_LIST& bodies, int token, ENTITY_LIST& ed
   TAVIK_CAMERA* commonCamera = nullptr;
   const outcome result = AppendInApiFrame(tolmOptions, edges, [&](ENTITY_LIST& copies) {
     const std::vector<ATTRIB_TAVIK_VW*> views = StoredViewsBackwards(bodies, token);
+    if (tolmOptions && tolmOptions->journal_on()) tavik_journal_retrieve(bodies, token, *tolmOptions);
     commonCamera = CopyCommonCamera(views);
     CopyEdgesInReverse(views, copies);
   });
@@ -61,7 +63,11 @@ outcome api_tavik_retrieve(const ENTITY_LIST& bodies, int token, ENTITY_LIST& ed
 }
 
 outcome api_tavik_clean(const ENTITY_LIST& bodies, int token, TolmOptions* tolmOptions) {
-  return InApiFrame(tolmOptions, [&] { LoseViews(StoredViewsBackwards(bodies, token)); });
+  return InApiFrame(tolmOptions, [&] {
+    const std::vector<ATTRIB_TAVIK_VW*> views = StoredViewsBackwards(bodies, token);
+    if (tolmOptions && tolmOptions->journal_on()) tavik_journal_clean(bodies, token, *tolmOptions);
+    LoseViews(views);
+  });
 }
 
 void draw_tavik_silhouette(const TAVIK_EDGE* edge, const float*& points, long& count) {

@@ -79,11 +79,6 @@ void TAVIK_EDGE::SetBounds(double start, double end) {
   change(end_, end);
 }
 
-CURVE* TAVIK_EDGE::GetCurve(TolmOptions* /*options*/) {
-  if (curve_) return curve_;
-  return silhouette_ ? silhouette_->geometry() : nullptr;
-}
-
 void TAVIK_EDGE::clean() {
   check_valid();
   while (segments_) std::exchange(segments_, segments_->next())->lose();

@@ -34,7 +34,8 @@ bool ends_in_pole(const FaceChart& chart, par_axis axis, bool atHighEnd) {
 /// Whether a line that meets no loop lies inside the face. A line across it, through a loop, tells.
 bool lies_inside(const FaceChart& chart, const std::vector<LoopTrack>& loops, const IsoLine& line) {
   const par_axis along = other(line.axis);
-  const bool endless = chart.period(along) != 0 || (ends_in_pole(chart, along, false) && ends_in_pole(chart, along, true));
+  const bool endless =
+      chart.period(along) != 0 || (ends_in_pole(chart, along, false) && ends_in_pole(chart, along, true));
   const auto isPeriphery = [](const LoopTrack& loop) { return loop.type() == loop_type::kPeriphery; };
   if (!endless || std::any_of(loops.begin(), loops.end(), isPeriphery)) return false;
   if (loops.empty()) return true;

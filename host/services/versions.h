@@ -27,6 +27,8 @@ void set_save_version_number(int version);
 int get_restore_version_number();
 void set_restore_version_number(int version);
 
+class TolmJournal;
+
 /// The kernel's options for one `api_` call.
 class TolmOptions {
  public:
@@ -36,6 +38,13 @@ class TolmOptions {
   const std::optional<TolmVersion>& version() const { return version_; }
   void set_version(TolmVersion version) { version_ = version; }
 
+  /// The journal that the call writes itself into, or null. The options do not own it.
+  TolmJournal* get_journal() const { return journal_; }
+  void set_journal(TolmJournal* journal) { journal_ = journal; }
+  /// Whether the call is to be journaled: there is a journal and it is on.
+  bool journal_on() const;
+
  private:
   std::optional<TolmVersion> version_;
+  TolmJournal* journal_ = nullptr;
 };

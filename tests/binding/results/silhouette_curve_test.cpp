@@ -1,0 +1,127 @@
+#include <gmock/gmock.h>
+
+#include <limits>
+
+#include "host/geometry/curve.h"
+#include "host/topology/geometry_entities.h"
+#include "host/topology/queries.h"
+#include "tests/binding/api/results.h"
+#include "tests/support/gallery.h"
+#include "tests/support/saved_text.h"
+
+namespace {
+
+double DistanceToPolyline(const NOXposition& point, const TAVIK_EDGE& result) {
+  double nearest = std::numeric_limits<double>::infinity();
+  for (int i = 1; i < result.GetNPoints(); ++i) {
+    const NOXposition a = PointOf(result, i - 1), b = PointOf(result, i);
+    const NOXvector ab = b - a;
+    const double t = ab.len_sq() > 0 ? std::clamp(dot(point - a, ab) / ab.len_sq(), 0.0, 1.0) : 0;
+    nearest = std::min(nearest, distance(point, a + t * ab));
+  }
+  return nearest;
+}
+
+/// The curve, placed, runs along the polyline over the interval of the head segment, and no further.
+void ExpectFollowsThePolyline(const TAVIK_EDGE& result, const curve& shape, const NOXtransf& placement,
+                              double tolerance) {
+  const NOXinterval interval = result.GetSegment()->intval();
+  constexpr int kSamples = 64;
+  for (int i = 0; i <= kSamples; ++i) {
+    const NOXposition point = shape.eval_position(interval.interpolate(static_cast<double>(i) / kSamples)) * placement;
+    ASSERT_LT(DistanceToPolyline(point, result), tolerance) << "curve sample " << i;
+  }
+  const NOXtransf toBody = placement.inverse();
+  for (int i = 0; i < result.GetNPoints(); ++i) {
+    const NOXposition point = PointOf(result, i) * toBody;
+    const double t = shape.param_near(point, interval.interpolate(static_cast<double>(i) / (result.GetNPoints() - 1)));
+    ASSERT_LT(distance(shape.eval_position(t), point), tolerance) << "polyline point " << i;
+  }
+}
+
+enum class Placing { kBodyTransform, kOccurrence };
+
+TEST(SilhouetteCurve, FollowsEachSilhouetteAndIsMadeOnce) {
+  NOXtransf placement = rotate_transf(0.6, {1, 2, -1}) * translate_transf({30, -20, 10});
+  for (const char* part : {"cylinder", "cone", "sphere", "torus", "vase", "spring"}) {
+    for (const Placing placing : {Placing::kBodyTransform, Placing::kOccurrence}) {
+      SCOPED_TRACE(testing::Message() << part << ", placing " << static_cast<int>(placing));
+      BODY* const body = LoadBody(part);
+      if (placing == Placing::kBodyTransform) body->set_transform(new TRANSFORM(placement));
+      qiv_body_occurrence occurrence(body, {&placement});
+      // The computation applies a body's transform, so that only an occurrence places the body's frame.
+      const ENTITY_LIST results = placing == Placing::kOccurrence ? Compute(VOID_LIST{&occurrence}, kObliqueView)
+                                                                  : Compute(ENTITY_LIST{body}, kObliqueView);
+      const NOXtransf frame = placing == Placing::kOccurrence ? placement : NOXtransf();
+      const double tolerance = 2e-3 * get_body_box(body).diagonal().len();
+      int silhouettes = 0;
+      for (TAVIK_EDGE* result : AsEdges(results)) {
+        if (result->GetEdge() || result->GetNPoints() < 2) continue;
+        ++silhouettes;
+        CURVE* const made = result->GetCurve();
+        ASSERT_NE(made, nullptr);
+        ASSERT_EQ(result->get_silhouette()->geometry(), made);
+        ExpectFollowsThePolyline(*result, made->equation(), frame, tolerance);
+        const std::size_t live = LiveEntities();
+        EXPECT_EQ(result->GetCurve(), made);
+        EXPECT_EQ(LiveEntities(), live);
+      }
+      EXPECT_GT(silhouettes, 0);
+    }
+  }
+}
+
+TEST(SilhouetteCurve, ComesFromTheKernelsSilhouetteWhereOneMatches) {
+  const struct {
+    const char* part;
+    curve_type type;
+  } kCases[] = {{"cylinder", curve_type::kStraight}, {"cone", curve_type::kStraight}, {"sphere", curve_type::kEllipse}};
+  for (const auto& [part, type] : kCases) {
+    SCOPED_TRACE(part);
+    for (TAVIK_EDGE* result : AsEdges(Compute(ENTITY_LIST{LoadBody(part)}, kPerspectiveView))) {
+      if (result->GetEdge()) continue;
+      ASSERT_NE(result->GetCurve(), nullptr);
+      EXPECT_EQ(result->GetCurve()->equation().type(), type);
+    }
+  }
+}
+
+TEST(SilhouetteCurve, AnEdgeKeepsItsOwnCurve) {
+  for (TAVIK_EDGE* result : AsEdges(Compute(ENTITY_LIST{LoadBody("box")}, kObliqueView))) {
+    EXPECT_EQ(result->GetCurve(), result->GetCurveInt());
+    EXPECT_EQ(result->get_silhouette(), nullptr);
+  }
+}
+
+/// A result on no face, with the polyline alone to go by.
+TAVIK_EDGE* PolylineResult(const std::vector<NOXposition>& points) {
+  std::vector<float> floats;
+  for (const NOXposition& p : points) {
+    for (const double c : {p.x(), p.y(), p.z()}) floats.push_back(static_cast<float>(c));
+  }
+  auto* const segment = new TAVIK_SEGMENT({0, 1}, TavikSegSta::kSilhouette, TavikSegVis::kVisible);
+  return new TAVIK_EDGE(nullptr, nullptr, nullptr, segment, floats.data(), static_cast<int>(points.size()), 0, nullptr);
+}
+
+TEST(SilhouetteCurve, WithoutAMatchingSilhouetteFollowsThePolylineItself) {
+  TAVIK_EDGE* const straightOne = PolylineResult({{1, 2, 3}, {2, 3, 4}, {4, 5, 6}, {5, 6, 7}});
+  const CURVE* const line = straightOne->GetCurve();
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(line->equation().type(), curve_type::kStraight);
+  EXPECT_NEAR(straightOne->GetSegment()->intval().length(), std::sqrt(48), 1e-5);
+  ExpectFollowsThePolyline(*straightOne, line->equation(), NOXtransf(), 1e-5);
+
+  TAVIK_EDGE* const bent = PolylineResult({{0, 0, 0}, {3, 1, 0}, {5, 4, 1}, {6, 8, 3}});
+  const CURVE* const spline = bent->GetCurve();
+  ASSERT_NE(spline, nullptr);
+  EXPECT_EQ(spline->equation().type(), curve_type::kSpline);
+  for (int i = 0; i < bent->GetNPoints(); ++i) {
+    const NOXposition point = PointOf(*bent, i);
+    EXPECT_LT(distance(spline->equation().eval_position(spline->equation().param(point)), point), 1e-5);
+  }
+
+  EXPECT_EQ(PolylineResult({{1, 1, 1}, {1, 1, 1}})->GetCurve(), nullptr) << "a result of no size";
+  EXPECT_EQ(PolylineResult({{0, 0, 0}, {5, 0, 0}, {0, 5, 0}, {0, 0, 0}})->GetCurve(), nullptr) << "a closed one";
+}
+
+}  // namespace
