@@ -179,7 +179,8 @@ void FaceOpener::open_sphere_for_version(par_axis around) {
 
 void FaceOpener::open_sphere(par_axis around) {
   // A spline's parameter is no angle: its opposite meridians are its seam and the middle of its range.
-  const NOXinterval meridians = is_spline_face(face_) ? surface_of(face_).param_range()[around] : NOXinterval(0, 2 * pi);
+  const NOXinterval meridians =
+      is_spline_face(face_) ? surface_of(face_).param_range()[around] : NOXinterval(0, 2 * pi);
   cut_pieces_at(around, meridians.start_pt());
   cut_pieces_at(around, meridians.mid_pt());
 }

@@ -118,7 +118,8 @@ bool Tavik_Utils::edge_is_hidden(const EDGE* edge) { return find_attrib<ATTRIB_H
 BODY* Tavik_Utils::BodyOfEdge(const EDGE* edge) { return edge ? get_owning_body(edge->coedge()) : nullptr; }
 
 BODY* Tavik_Utils::BodyOfEntity(ENTITY* entity) {
-  const bool isTopology = is_BODY(entity) || is_LUMP(entity) || is_SHELL(entity) || is_WIRE(entity) || is_FACE(entity) ||
-                          is_LOOP(entity) || is_COEDGE(entity) || is_EDGE(entity) || is_VERTEX(entity);
+  const bool isTopology = is_BODY(entity) || is_LUMP(entity) || is_SHELL(entity) || is_WIRE(entity) ||
+                          is_FACE(entity) || is_LOOP(entity) || is_COEDGE(entity) || is_EDGE(entity) ||
+                          is_VERTEX(entity);
   return isTopology ? get_owning_body(entity) : nullptr;
 }

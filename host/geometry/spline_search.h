@@ -5,7 +5,8 @@
 
 #include "host/geometry/nearest_point.h"
 
-/// Finds the point of a spline curve or surface that is nearest to a given one. `Parameter` is `double` or `NOXpar_pos`.
+/// Finds the point of a spline curve or surface that is nearest to a given one. `Parameter` is `double` or
+/// `NOXpar_pos`.
 template <class Shape, class Parameter>
 class spline_search {
  public:

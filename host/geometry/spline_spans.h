@@ -28,7 +28,8 @@ inline weighted_point operator+(const weighted_point& a, const weighted_point& b
 inline weighted_point& operator+=(weighted_point& a, const weighted_point& b) { return a = a + b; }
 inline weighted_point operator*(double k, const weighted_point& p) { return {k * p.x, k * p.y, k * p.z, k * p.w}; }
 
-/// Horner's rule for a polynomial and its derivatives up to `kOrder`. Feed the coefficients from the highest power down.
+/// Horner's rule for a polynomial and its derivatives up to `kOrder`. Feed the coefficients from the highest power
+/// down.
 template <int kOrder>
 struct horner_sum {
   weighted_point value, first, halfSecond;
@@ -65,7 +66,8 @@ class spline_spans {
   /// A parameter beyond the range is wrapped into it when the spline is closed, and else falls to the end span.
   location locate(double t) const {
     if (period_ != 0 && !unwrapped_.contains(t)) t = wrapped(t);
-    const int index = static_cast<int>(std::upper_bound(innerBreaks_.begin(), innerBreaks_.end(), t) - innerBreaks_.begin());
+    const int index =
+        static_cast<int>(std::upper_bound(innerBreaks_.begin(), innerBreaks_.end(), t) - innerBreaks_.begin());
     return {index, (t - spans_[index].middle) * spans_[index].scale, spans_[index].scale};
   }
   double wrapped(double t) const { return nearest_equivalent(t, basis_.range().mid_pt(), period_); }

@@ -24,7 +24,9 @@ double measure_gap(const surface& shape, const COEDGE& coedge) {
   double gap = offSurface(coedge.start()->coords(), range.start_pt());
   if (!edge.geometry()) return gap;
 
-  const auto pointAt = [&](double t) { return edge.geometry()->equation().eval_position(coedge.sign_along_curve() * t); };
+  const auto pointAt = [&](double t) {
+    return edge.geometry()->equation().eval_position(coedge.sign_along_curve() * t);
+  };
   return std::max({gap, offSurface(edge.mid_pos(), range.mid_pt()),
                    distance(pointAt(range.start_pt()), coedge.start()->coords()),
                    distance(pointAt(range.end_pt()), coedge.end()->coords())});

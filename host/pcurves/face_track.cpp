@@ -43,8 +43,7 @@ NOXpar_box arrange_closed_face(const FaceChart& chart, std::vector<LoopTrack>& l
   if (rim == loops.end()) return range;
   const par_axis across = other(rim->winding_axis());
   const NOXinterval band = arrange_rims(chart, loops, across, range.mid());
-  const NOXpar_box box =
-      across == par_axis::kU ? NOXpar_box(band, range.v_range()) : NOXpar_box(range.u_range(), band);
+  const NOXpar_box box = across == par_axis::kU ? NOXpar_box(band, range.v_range()) : NOXpar_box(range.u_range(), band);
   const NOXpar_vec shift = chart.periods_between(box.mid(), range.mid());
   for (LoopTrack& loop : loops) loop.shift(shift);
   return box + shift;

@@ -60,5 +60,6 @@ struct CornerLeg {
 };
 
 /// The sine of the angle by which a loop turns anticlockwise at a corner. It is taken between short chords of equal
-/// length, so that it has the right sign also where the legs are tangent. `gap` leads from one leg's end to the other's.
+/// length, so that it has the right sign also where the legs are tangent. `gap` leads from one leg's end to the
+/// other's.
 double turn_at_corner(const CornerLeg& back, const CornerLeg& onward, const NOXpar_vec& gap = {});

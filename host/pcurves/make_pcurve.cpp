@@ -86,7 +86,9 @@ class Tracker {
   }
 
   bool follows_path(const pcurve& line) const {
-    const auto miss = [&](double t) { return distance(shape_.eval_position(line.eval_position(t)), path_.position(t)); };
+    const auto miss = [&](double t) {
+      return distance(shape_.eval_position(line.eval_position(t)), path_.position(t));
+    };
     const double gap = std::max({gap_, miss(path_.range().start_pt()), miss(path_.range().end_pt())});
     const double tolerance = kLinearTolerance + kLinearTolerancePerGap * std::min(gap, NOXresfit);
     const auto fitsAt = [&](double t) { return miss(t) <= tolerance; };

@@ -26,7 +26,8 @@ struct Separation {
 bool AreInContact(const NOXcSedge& stretch, const NOXcSedge& other, double distance) {
   const double reach = stretch.straight && other.straight ? Tol10() : kCurvedContactReach * Tol10();
   if (distance >= reach) return false;
-  return HasSeveralEntities() ? stretch.IsOfOtherEntity(other) : stretch.IsStripSilhouette() && other.IsStripSilhouette();
+  return HasSeveralEntities() ? stretch.IsOfOtherEntity(other)
+                              : stretch.IsStripSilhouette() && other.IsStripSilhouette();
 }
 
 /// Whether the points are further apart than the pieces can be from their curves.

@@ -30,7 +30,8 @@ class Alignment {
   CrossingParams Params() const { return {ends_[kBehind].Param(), ends_[kInFront].Param()}; }
 
   bool CrossesClearly() const {
-    const double angle = Across(ends_[kBehind].Velocity(), ToEye()).GetAngle(Across(ends_[kInFront].Velocity(), ToEye()));
+    const double angle =
+        Across(ends_[kBehind].Velocity(), ToEye()).GetAngle(Across(ends_[kInFront].Velocity(), ToEye()));
     return std::min(angle, kPi - angle) > kClearAngle;
   }
 

@@ -1,4 +1,3 @@
-#include "host/geometry/analytic_surfaces.h"
 #include "host/journal/journal.h"
 
 #include <gmock/gmock.h>
@@ -8,6 +7,7 @@
 #include <numbers>
 
 #include "binding/journal/tavik_journal.h"
+#include "host/geometry/analytic_surfaces.h"
 #include "host/topology/queries.h"
 #include "tests/binding/api/results.h"
 #include "tests/support/gallery.h"
