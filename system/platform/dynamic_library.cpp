@@ -6,8 +6,9 @@
 #include <string>
 
 LoadedSymbol LoadLibrarySymbol(const char* name, const char* symbolName, const char* directory) {
-  if (name == nullptr || *name == '\0' || std::strchr(name, '/') != nullptr) return {};
-  if (directory != nullptr && directory[0] != '/') return {};
+  // A relative path would be looked for from the working directory.
+  if (name == nullptr || *name == '\0' || (name[0] != '/' && std::strchr(name, '/') != nullptr)) return {};
+  if (directory != nullptr && (directory[0] != '/' || name[0] == '/')) return {};
   std::string path = directory != nullptr ? std::string(directory) + '/' : std::string();
   path += name;
   path += ".dll";
