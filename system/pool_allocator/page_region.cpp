@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -16,6 +17,13 @@ constexpr std::uint32_t kFarMark = 0xABADDEAD;
 constexpr std::uint32_t CeilDiv(std::uint32_t value, std::uint32_t divisor) { return (value + divisor - 1) / divisor; }
 
 constinit NOXMABSysPageAllocator* sharedProviders[2] = {nullptr, nullptr};
+constinit std::atomic<std::uint32_t> liveRegions{0};
+
+void FreeRegion(NOXMABSysPageRegion* region) {
+  Unpoison(region, NOXMABSysPageRegion::kBytes);
+  std::free(region);
+  --liveRegions;
+}
 
 }  // namespace
 
@@ -168,6 +176,7 @@ void NOXMABSysPageAllocator::ReleaseShared() {
 NOXMABSysPageRegion* NOXMABSysPageAllocator::NewRegion() {
   void* memory = std::aligned_alloc(kPoolPageBytes, NOXMABSysPageRegion::kBytes);
   if (memory == nullptr) return nullptr;
+  ++liveRegions;
   auto* region = static_cast<NOXMABSysPageRegion*>(memory);
   *region = {this, nullptr, nullptr, 0, kNoPage, 0, kRegionPages};
   Poison(region + 1, NOXMABSysPageRegion::kBytes - sizeof *region);
@@ -221,8 +230,7 @@ void NOXMABSysPageAllocator::OnPageReturned(NOXMABSysPageRegion& region) {
   MoveAfterCurrent(region);
   if (region.IsEmpty() && IsVolatile() && current_ != &region) {
     Unlink(region);
-    Unpoison(&region, NOXMABSysPageRegion::kBytes);
-    std::free(&region);
+    FreeRegion(&region);
   }
 }
 
@@ -230,11 +238,12 @@ void NOXMABSysPageAllocator::ReleaseAllRegions() {
   while (first_ != nullptr) {
     NOXMABSysPageRegion* region = first_;
     Unlink(*region);
-    Unpoison(region, NOXMABSysPageRegion::kBytes);
-    std::free(region);
+    FreeRegion(region);
   }
   current_ = nullptr;
 }
+
+std::uint32_t NOXMABSysPageAllocator::LiveRegions() { return liveRegions; }
 
 std::uint32_t NOXMABSysPageAllocator::RegionCount() const {
   std::uint32_t count = 0;

@@ -95,6 +95,8 @@ class NOXMABSysPageAllocator {
   /// A region that just got its first or its last free page moves after the current one.
   void OnPageReturned(NOXMABSysPageRegion& region);
   std::uint32_t RegionCount() const;
+  /// Regions of all providers of the process.
+  static std::uint32_t LiveRegions();
 
  private:
   NOXMABSysPageRegion* NewRegion();

@@ -152,6 +152,19 @@ TEST(PoolFaults, ElementsLargerThanAPageHoldsAnswerNullWithoutTakingPages) {
   EXPECT_EQ(paged->Flush(1), 0);
 }
 
+TEST(PoolFaults, APoolsPrivateProviderGoesWithIt) {
+  const std::uint32_t before = NOXMABSysPageAllocator::LiveRegions();
+  for (const std::uint32_t flags : {std::uint32_t{kLockedPool}, std::uint32_t{kFlushable}, kLockedPool | kVolatile}) {
+    SCOPED_TRACE(flags);
+    NOXMABMemoryPool* pool = Allocator::CreatePool(kPagedPool | flags, 0, nullptr);
+    std::vector<void*> blocks;
+    for (int index = 0; index < 600; ++index) blocks.push_back(pool->Allocate(64, 0));
+    for (void* block : blocks) pool->Free(block, nullptr);
+    EXPECT_EQ(pool->Flush(1), 0);
+    EXPECT_EQ(NOXMABSysPageAllocator::LiveRegions(), before);
+  }
+}
+
 TEST(PoolFaults, TheSizesTableIsLaidOutAgainWhenItsStepOrBoundsChange) {
   const std::vector<std::vector<std::uint64_t>> kSequences = {
       {40, 104, 160, 72}, {16, 48, 24, 32}, {200, 8, 96, 48, 1000}, {64, 56, 48, 40, 4040, 8}, {24, 16, 8, 4, 2, 1}};

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
 #include <vector>
 
+#include "system/pool_allocator/pool_allocator.h"
 #include "tests/system/memory/test_pool.h"
 #include "tests/system/raises.h"
 
@@ -106,6 +108,43 @@ TEST(ThreadPoolSettings, NeedTheMultithreadBit) {
   EXPECT_NE(NOXMABVYXThreadPool::SetParallelRun(true) & static_cast<std::uint32_t>(MemoryFlag::kParallelRun), 0U);
   NOXMABVYXThreadPool::SetParallelRun(false);
   EXPECT_EQ(job.runs, 0);
+}
+
+}  // namespace
+
+namespace {
+
+/// Allocates and frees from the pool allocator's threaded pool, which locks itself.
+class AllocatingJob : public NOXMABVYXThread {
+ public:
+  void Run() override {
+    std::vector<void*> blocks;
+    for (int round = 0; round < 200; ++round) {
+      const std::size_t bytes = 8 + (round * 37) % 500;
+      auto* block = static_cast<unsigned char*>(NOXMABSysPoolAllocator::Allocate(bytes, kThreaded));
+      if (block == nullptr) {
+        ++failures;
+        continue;
+      }
+      std::fill_n(block, bytes, static_cast<unsigned char>(round));
+      blocks.push_back(block);
+      if (round % 3 == 0) {
+        NOXMABSysPoolAllocator::Free(blocks.front());
+        blocks.erase(blocks.begin());
+      }
+    }
+    for (void* block : blocks) NOXMABSysPoolAllocator::Free(block);
+  }
+
+  std::atomic<int> failures = 0;
+};
+
+TEST_F(ThreadPool, JobsShareTheThreadedPool) {
+  NOXMABSysPoolAllocator::Free(NOXMABSysPoolAllocator::Allocate(8, kThreaded));
+  std::vector<AllocatingJob> batch(4);
+  const std::vector<NOXMABVYXThread*> jobs = {&batch[0], &batch[1], &batch[2], &batch[3]};
+  for (int round = 0; round < 3; ++round) NOXMABVYXThreadPool::RunJobs(jobs, 4);
+  for (const AllocatingJob& job : batch) EXPECT_EQ(job.failures, 0);
 }
 
 }  // namespace
