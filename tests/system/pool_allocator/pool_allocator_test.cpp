@@ -10,6 +10,7 @@
 #include <set>
 #include <vector>
 
+#include "system/memory/allocator.h"
 #include "system/platform/sanitizer.h"
 #include "system/pool_allocator/default_pool.h"
 #include "system/pool_allocator/paged_pool.h"
@@ -123,6 +124,16 @@ TEST(StandardPools, ChooseTheFastPoolByTheRoundedSizeAndReserve) {
   void* headerOnly = Allocator::Allocate(8, kHeaderOnly);
   EXPECT_EQ(Allocator::PoolFromAddress(headerOnly), 0U);
   Allocator::Free(headerOnly);
+}
+
+TEST(StandardPools, ServeTheGlobalAllocatorsKindS) {
+  DriveAllocator(
+      {.allocate = [](std::size_t bytes) { return NOXMABVYXAllocate(bytes, AllocationKind::kPoolAllocator); },
+       .free = [](void* block, std::size_t) { NOXMABVYXFree(block, AllocationKind::kPoolAllocator); }},
+      11, 4000);
+  void* block = NOXMABVYXAllocate(100, AllocationKind::kPoolAllocator);
+  EXPECT_NE(Allocator::OwnerPoolOf(block), nullptr);
+  NOXMABVYXFree(block, AllocationKind::kPoolAllocator);
 }
 
 // The faults that the pools once had, each with the behaviour that mends it.
