@@ -431,6 +431,32 @@ TEST(PoolInstrumentation, ALibraryNamedByTheEnvironmentReceivesTheHooks) {
   });
 }
 
+TEST(StandardPools, GoAtTheExitReleaseAndComeBackOnUse) {
+  InOwnProcess([] {
+    unsetenv("MABSysPoolAllocator");
+    unsetenv("MABSysAllocatorInstrum");
+    char text[256] = {};
+    std::FILE* stream = fmemopen(text, sizeof text - 1, "w");
+    Allocator::DumpStatistics(kThreaded, stream, nullptr, 3);
+    std::fclose(stream);
+    EXPECT_STREQ(text, "") << "no threaded pool yet";
+
+    void* permanent = Allocator::Allocate(64, kPermanent);
+    NOXMABMemoryPool* paged = Allocator::CreatePool(kPagedPool, 0, nullptr);
+    Allocator::Free(Allocator::Allocate(64, AsMethod(paged)), nullptr, kPagedPool);
+    std::uint64_t free = 0, largest = 0;
+    EXPECT_EQ(Allocator::GetFreeSizes(kPermanent, &free, &largest), -1);
+    EXPECT_EQ(free, 0x200000U - 120 - 80);
+    EXPECT_EQ(largest, free);
+    EXPECT_EQ(Allocator::GetFreeSizes(0, &free, &largest), 0);
+    Allocator::ReleaseAll();
+    EXPECT_EQ(NOXMABSysPageAllocator::LiveRegions(), 0U) << "the empty paged pool and the shared regions went";
+    void* again = Allocator::Allocate(64, kPermanent);
+    EXPECT_NE(again, nullptr);
+    (void)permanent;
+  });
+}
+
 TEST(PoolInstrumentation, ALibraryNameWithARelativePathIsRefused) {
   InOwnProcess([] {
     setenv("MABSysAllocatorInstrum", "./allocator_hooks", 1);

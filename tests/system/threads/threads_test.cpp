@@ -1,11 +1,13 @@
 #include "system/threads/threads.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <thread>
 #include <vector>
 
+#include "system/platform/sanitizer.h"
 #include "system/threads/mutex_handle.h"
 #include "system/threads/recursive_mutex.h"
 #include "system/threads/thread_registry.h"
@@ -193,6 +195,26 @@ TEST(Threads, EndFromInsideUnwindsTheThread) {
   EXPECT_TRUE(ending.unwound);
   EXPECT_FALSE(ending.passedEnd);
   EXPECT_EQ(thread.IsRunning(), 0U);
+}
+
+std::uint32_t SleepForever(void* argument) {
+  auto& asleep = *static_cast<std::atomic<bool>*>(argument);
+  asleep = true;
+  for (;;) usleep(1000);
+}
+
+TEST(Threads, EndFromOutsideCancelsAtTheNextWait) {
+  // AddressSanitizer keeps the shadow of a cancelled thread's unwound stack, and trips over it as the thread goes.
+  if (kAddressSanitizer) GTEST_SKIP() << "the sanitizer cannot follow a cancelled thread";
+  std::atomic<bool> asleep = false;
+  NOXMABThreads thread("sleeper", &asleep, false, 0, false);
+  thread.SetFunction(SleepForever);
+  ASSERT_EQ(thread.Start(), 0);
+  while (!asleep) std::this_thread::yield();
+  thread.End(3);
+  thread.Join();
+  EXPECT_EQ(thread.IsRunning(), 0U);
+  EXPECT_NE(thread.GetState() & static_cast<std::uint32_t>(ThreadState::kEnded), 0U);
 }
 
 /// A thread object with an id of the test's choosing.
