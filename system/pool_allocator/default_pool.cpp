@@ -349,6 +349,8 @@ int NOXMABDefaultMemoryPool::Flush(std::uint32_t mode) {
     }
     mode = kDestroy;
   }
+  // The hint may be a nested sub-pool inside a block that the flush frees.
+  hint_ = nullptr;
   if ((mode & kCountLeaks) != 0 || (mode & kDestroy) == 0) {
     for (NOXMABSubPool* subPool = this; subPool != nullptr; subPool = subPool->next) {
       if ((mode & kCountLeaks) != 0) {

@@ -1,7 +1,5 @@
 #include "system/pool_allocator/pool_allocator.h"
 
-#include <signal.h>
-
 #include <array>
 #include <cstdlib>
 #include <cstring>
@@ -324,6 +322,6 @@ void* NOXMABSysPoolAllocator::AllocateRaw(std::uint64_t bytes, int mode) {
 void NOXMABSysPoolAllocator::FatalError(const char* message, int) {
   std::fprintf(stderr, "%s\n", message);
   std::fflush(stderr);
-  raise(SIGTRAP);
+  // A debugger stops on the abort as well; without one a trap would end the process before it.
   std::abort();
 }

@@ -63,7 +63,7 @@ class NOXMABSysPoolAllocator {
   /// Mode 1: at least 32,768 bytes, and larger sizes rounded down to 1,024.
   static void* AllocateRaw(std::uint64_t bytes, int mode);
   static std::uint64_t RawSize(std::uint64_t bytes, int mode);
-  /// Writes the message to standard error and stops the process.
+  /// Writes the message to standard error and aborts the process.
   [[noreturn]] static void FatalError(const char* message, int code);
 
  private:
