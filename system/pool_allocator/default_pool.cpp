@@ -472,6 +472,25 @@ int NOXMABDefaultMemoryPool::Optimize(std::uint32_t mode) {
   return 0;
 }
 
+void NOXMABDefaultMemoryPool::GetOverheads(std::uint64_t* pool, std::uint64_t* block, std::uint64_t* subPool) {
+  if (pool == nullptr) return;
+  *pool = kObjectBytes;
+  if (block != nullptr) *block = kHeaderBytes + kBlockHeaderBytes;
+  if (subPool != nullptr) *subPool = kHeaderBytes;
+}
+
+bool NOXMABDefaultMemoryPool::IsBlockFree(const PoolBlockHeader* header) {
+  return header != nullptr && !header->IsAllocated();
+}
+
+NOXMABSubPool* NOXMABDefaultMemoryPool::OwnerOf(const void* block) {
+  return block != nullptr ? PoolBlockHeader::Of(const_cast<void*>(block))->Owner() : nullptr;
+}
+
+void NOXMABDefaultMemoryPool::DumpAll(std::FILE* stream, NOXMABPoolStatistics* record) {
+  PoolRegistry::ForEach([&](NOXMABMemoryPool& pool) { pool.Dump(stream, record, 0); });
+}
+
 int SetPoolUserData(NOXMABMemoryPool* pool, std::uintptr_t value) {
   if (pool == nullptr || pool->HasUserData() == 0) return -1;
   static_cast<NOXMABDefaultMemoryPool*>(pool)->userData = value;

@@ -58,6 +58,14 @@ class NOXMABDefaultMemoryPool final : public NOXMABMemoryPool {
   /// -1 when the sub-pool is null or empty or the pool is single-size, else 0 after its free list was reworked.
   int OptimizeSubPool(NOXMABSubPool* subPool);
   std::uint64_t NextSubPoolSize() const;
+  /// Bytes that a pool object, a block and a sub-pool header take: 120, 80 and 64.
+  static void GetOverheads(std::uint64_t* pool, std::uint64_t* block, std::uint64_t* subPool);
+  /// True for a free block's header; false for an allocated one or null.
+  static bool IsBlockFree(const PoolBlockHeader* header);
+  /// The sub-pool that owns a block; null for null.
+  static NOXMABSubPool* OwnerOf(const void* block);
+  /// Runs `Dump(stream, record, 0)` on every pool of the process.
+  static void DumpAll(std::FILE* stream, NOXMABPoolStatistics* record);
   NOXMABSubPool* Hint() const { return hint_; }
 
   std::uintptr_t userData = 0;

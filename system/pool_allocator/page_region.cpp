@@ -243,6 +243,18 @@ void NOXMABSysPageAllocator::ReleaseAllRegions() {
   current_ = nullptr;
 }
 
+bool NOXMABSysPageAllocator::ReleaseEmptyRegions() {
+  for (NOXMABSysPageRegion* region = first_; region != nullptr;) {
+    NOXMABSysPageRegion* following = region->next;
+    if (region->IsEmpty()) {
+      Unlink(*region);
+      FreeRegion(region);
+    }
+    region = following;
+  }
+  return first_ != nullptr;
+}
+
 std::uint32_t NOXMABSysPageAllocator::LiveRegions() { return liveRegions; }
 
 std::uint32_t NOXMABSysPageAllocator::RegionCount() const {

@@ -278,6 +278,26 @@ void NOXMABSysPagedMemoryPool::Free(void* block, NOXMABSubPool*) {
   UnlockIfShared();
 }
 
+int NOXMABSysPagedMemoryPool::ReleaseAllPages() {
+  LockIfShared();
+  for (std::uint32_t index = 0; index < EntryCount(); ++index) {
+    SizeEntry& entry = table_[index];
+    for (NOXMABSysPageTrailer* list : {entry.mainList, entry.recycleList}) {
+      for (NOXMABSysPageTrailer* page = list; page != nullptr;) {
+        NOXMABSysPageTrailer* following = page->next;
+        page->next = page->previous = nullptr;
+        page->Region()->ReturnPage(page);
+        page = following;
+      }
+    }
+    entry.mainList = entry.recycleList = entry.current = nullptr;
+  }
+  pageBytes_ = freeBytes_ = usedBytes_ = 0;
+  objects_ = 0;
+  UnlockIfShared();
+  return 0;
+}
+
 std::uint64_t NOXMABSysPagedMemoryPool::GetBlockSize(const void* block) const {
   return block != nullptr ? NOXMABSysPageTrailer::Of(block)->elementSize : 0;
 }

@@ -92,6 +92,8 @@ class NOXMABSysPageAllocator {
   NOXMABSysPagedMemoryPool* Owner() const { return owner_; }
   bool IsVolatile() const { return mode_ == kSharedVolatile || mode_ == kPrivateVolatile; }
   void ReleaseAllRegions();
+  /// Gives back the regions whose pages are all free; answers whether any region is left.
+  bool ReleaseEmptyRegions();
   /// A region that just got its first or its last free page moves after the current one.
   void OnPageReturned(NOXMABSysPageRegion& region);
   std::uint32_t RegionCount() const;
@@ -141,6 +143,9 @@ class NOXMABSysPagedMemoryPool final : public NOXMABMemoryPool {
   std::uint16_t Step() const { return step_; }
   NOXMABSysPageAllocator& Provider() const { return *provider_; }
   std::uint32_t Objects() const { return objects_; }
+  /// Takes every page out of the pool's lists and gives it back to its region, which refuses a page that is not
+  /// empty: its elements are then lost to the pool. 0.
+  int ReleaseAllPages();
 
  private:
   struct SizeEntry {

@@ -308,6 +308,12 @@ void NOXMABSysPoolAllocator::ReleaseAll() {
   NOXMABSysPageAllocator::ReleaseShared();
 }
 
+void* NOXMABSysPoolAllocator::LoadSymbol(const char* name, const char* symbol, const char* directory) {
+  return LoadLibrarySymbol(name, symbol, directory).symbol;
+}
+
+const char* NOXMABSysPoolAllocator::HookLibraryName() { return state.hookLibrary; }
+
 std::uint64_t NOXMABSysPoolAllocator::RawSize(std::uint64_t bytes, int mode) {
   constexpr std::uint64_t kSmallest = 32768, kStep = 1024;
   if (mode != 1) return bytes;

@@ -60,6 +60,11 @@ class NOXMABSysPoolAllocator {
   /// Keeps at most 63 characters of the name, and resolves the hooks once per process.
   static void LoadHooks(const char* libraryName);
 
+  /// A symbol of the library `name` + ".dll", from `directory` or the system's library search; null when either is
+  /// missing. A found symbol keeps its library loaded.
+  static void* LoadSymbol(const char* name, const char* symbol, const char* directory = nullptr);
+  /// The name of the instrumentation library, at most 63 characters.
+  static const char* HookLibraryName();
   /// Mode 1: at least 32,768 bytes, and larger sizes rounded down to 1,024.
   static void* AllocateRaw(std::uint64_t bytes, int mode);
   static std::uint64_t RawSize(std::uint64_t bytes, int mode);

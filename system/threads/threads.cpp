@@ -182,6 +182,10 @@ void NOXMABThreads::TraceMessage(const char* text) {
   NOXMABThrTrace::TraceThread("evt=msg | thr=0x%x | msg=%s\n", TraceAddress(this), text);
 }
 
+int NOXMABThreads::WaitUntilRunning(std::uint32_t milliseconds) {
+  return state_ != nullptr ? state_->started.Wait(milliseconds) : -1;
+}
+
 std::uint32_t NOXMABThreads::GetProcessorCount() {
   static const std::uint32_t count = [] {
     const char* value = ReadEnvironment("MABSysMultiThreading");

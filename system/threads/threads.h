@@ -50,6 +50,9 @@ class NOXMABThreads {
   virtual std::uint32_t IsFinished() const;
   virtual void TraceMessage(const char* text);
 
+  /// 0 once a started thread runs (within `milliseconds`), else -1.
+  int WaitUntilRunning(std::uint32_t milliseconds);
+
   /// 1 when "MABSysMultiThreading" is exactly "FALSE", else the processors online. Read once.
   static std::uint32_t GetProcessorCount();
 

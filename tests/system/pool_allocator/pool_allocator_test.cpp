@@ -277,6 +277,11 @@ TEST(DefaultPool, SizesFlushesCountsLeaksAndMergesHoles) {
   EXPECT_EQ(small->size, 32768U);
   EXPECT_EQ(medium->size, 49152U);
   void* live = small->Allocate(100, 0);
+  std::uint64_t overheads[3] = {};
+  NOXMABDefaultMemoryPool::GetOverheads(&overheads[0], &overheads[1], &overheads[2]);
+  EXPECT_EQ(overheads[0] + overheads[1] + overheads[2], 120U + 80 + 64);
+  EXPECT_FALSE(NOXMABDefaultMemoryPool::IsBlockFree(PoolBlockHeader::Of(live)));
+  EXPECT_EQ(NOXMABDefaultMemoryPool::OwnerOf(live), small);
   EXPECT_EQ(small->Flush(4), -1) << "not empty";
   EXPECT_EQ(small->Allocate(100, 0), static_cast<char*>(live) + 120) << "the flush changed nothing";
   EXPECT_EQ(small->Flush(0), 0);
@@ -338,6 +343,23 @@ TEST(PagedPool, PageCapacitiesLeaveRoomForTheTrailer) {
   EXPECT_EQ(pool->Flush(1), -1) << "not empty";
   pool->Free(first, nullptr);
   EXPECT_EQ(pool->Flush(1), 0);
+}
+
+TEST(PagedPool, ReleasesItsPagesAndItsProvidersEmptyRegions) {
+  auto* pool = static_cast<NOXMABSysPagedMemoryPool*>(Allocator::CreatePool(kPagedPool | kLockedPool, 0, nullptr));
+  std::vector<void*> blocks;
+  for (int index = 0; index < 2000; ++index) blocks.push_back(pool->Allocate(256, 0));
+  for (void* block : blocks) pool->Free(block, nullptr);
+  EXPECT_GE(pool->Provider().RegionCount(), 1U) << "a provider that is not volatile keeps its empty regions";
+  EXPECT_FALSE(pool->Provider().ReleaseEmptyRegions());
+  EXPECT_EQ(pool->Provider().RegionCount(), 0U);
+  void* kept = pool->Allocate(16, 0);
+  EXPECT_EQ(pool->ReleaseAllPages(), 0);
+  NOXMABPoolStatistics record;
+  pool->Dump(nullptr, &record, 0);
+  EXPECT_EQ(record.totalBytes, 0U);
+  EXPECT_EQ(pool->Flush(1), 0);
+  (void)kept;
 }
 
 TEST(PagedPool, StopsWhenDestroyedWithLiveElementsUnlessFlushable) {
@@ -408,6 +430,8 @@ TEST(PoolInstrumentation, ALibraryNamedByTheEnvironmentReceivesTheHooks) {
       const char* lastPoolName;
     };
     const auto counts = reinterpret_cast<Counts* (*)()>(dlsym(library, "HookCounts"))();
+    EXPECT_EQ(NOXMABDefaultMemoryPool::OwnerOf(block - 32),
+              reinterpret_cast<NOXMABSubPool*>(Allocator::PoolFromAddress(block - 32)));
     EXPECT_EQ(counts->poolCreation, 1);
     EXPECT_STREQ(counts->lastPoolName, "Default");
     EXPECT_EQ(counts->malloc, 1);
@@ -454,6 +478,19 @@ TEST(StandardPools, GoAtTheExitReleaseAndComeBackOnUse) {
     void* again = Allocator::Allocate(64, kPermanent);
     EXPECT_NE(again, nullptr);
     (void)permanent;
+  });
+}
+
+TEST(PoolInstrumentation, KeepsAtMost63CharactersOfTheLibraryName) {
+  InOwnProcess([] {
+    const std::string name(70, 'h');
+    Allocator::LoadHooks(name.c_str());
+    EXPECT_EQ(Allocator::HookLibraryName(), name.substr(0, 63));
+    const std::string directory =
+        std::string(TAVIK_ALLOCATOR_HOOKS).substr(0, std::string(TAVIK_ALLOCATOR_HOOKS).rfind('/'));
+    EXPECT_NE(Allocator::LoadSymbol("allocator_hooks", "MABGetDelta", directory.c_str()), nullptr);
+    EXPECT_EQ(Allocator::LoadSymbol("allocator_hooks", "NoSuchHook", directory.c_str()), nullptr);
+    EXPECT_EQ(Allocator::LoadSymbol("allocator_hooks", "MABGetDelta", "relative/dir"), nullptr);
   });
 }
 

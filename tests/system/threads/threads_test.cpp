@@ -159,6 +159,7 @@ TEST(Threads, AnswerTwiceStartedWithoutChange) {
     return 0;
   });
   ASSERT_EQ(thread.Start(), 0);
+  EXPECT_EQ(thread.WaitUntilRunning(NOXMABVYXWaitPoint::kForever), 0);
   const std::uint32_t state = thread.GetState();
   EXPECT_EQ(thread.Start(), 1);
   EXPECT_EQ(thread.GetState(), state);
