@@ -2,7 +2,10 @@
 
 SOURCES = $(shell find PublicInterfaces bench binding examples hlr host math system tests -name '*.h' -o -name '*.cpp')
 
-.PHONY: all setup demo test test-sanitize check-install format check-format clean
+# The tests of the system's threads under ThreadSanitizer; the rest of the library runs on one thread.
+TSAN_TESTS = Threads*:ThreadPool*:ThreadRegistry*:MutexHandle*:RecursiveMutex*:WaitPoint*
+
+.PHONY: all setup demo test test-sanitize test-tsan check-install format check-format clean
 
 all: setup
 	cmake --preset release
@@ -27,6 +30,11 @@ test-sanitize: setup
 	cmake --preset sanitize
 	cmake --build --preset sanitize
 	ctest --preset sanitize
+
+test-tsan: setup
+	cmake --preset tsan
+	cmake --build --preset tsan
+	build/tsan/bin/system_tests --gtest_brief=1 --gtest_filter='$(TSAN_TESTS)'
 
 format:
 	@scripts/install-packages clang-format-14

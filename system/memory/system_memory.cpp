@@ -6,6 +6,17 @@
 #include "system/core/internal_error.h"
 #include "system/platform/private_heap.h"
 #include "system/platform/virtual_memory.h"
+#include "system/pool_allocator/pool_allocator.h"
+
+namespace {
+
+/// The default pool of the allocation kind 's', made on first use.
+NOXMABMemoryPool* KindPool() {
+  static NOXMABMemoryPool* pool = NOXMABSysPoolAllocator::CreatePool(0, 32768, nullptr);
+  return pool;
+}
+
+}  // namespace
 
 void* TakeSystemMemory(std::size_t bytes, AllocationKind kind, PrivateHeap* heap) {
   switch (kind) {
@@ -17,6 +28,10 @@ void* TakeSystemMemory(std::size_t bytes, AllocationKind kind, PrivateHeap* heap
       return ::operator new(bytes, std::nothrow);
     case AllocationKind::kVirtualMemory:
       return MapVirtualMemory(bytes);
+    case AllocationKind::kPoolAllocator:
+      return KindPool() != nullptr
+                 ? NOXMABSysPoolAllocator::Allocate(bytes, reinterpret_cast<std::uintptr_t>(KindPool()))
+                 : nullptr;
     default:
       return nullptr;
   }
@@ -35,6 +50,9 @@ void ReturnSystemMemory(void* block, AllocationKind kind, PrivateHeap* heap) {
       break;
     case AllocationKind::kVirtualMemory:
       UnmapVirtualMemory(block);
+      break;
+    case AllocationKind::kPoolAllocator:
+      NOXMABSysPoolAllocator::Free(block, KindPool());
       break;
     default:
       break;
