@@ -1,6 +1,6 @@
 #include <gmock/gmock.h>
 
-#include <regex>
+#include <cctype>
 #include <sstream>
 
 #include "PublicInterfaces/attrib_tavik_vw.h"
@@ -85,12 +85,23 @@ TEST(ResultEntities, BoundsAreZeroUntilSetAndStayOutOfFiles) {
   EXPECT_THAT(Bounds(*static_cast<TAVIK_EDGE*>(Restored(SavedText({edge}))[0])), Pair(0, 0));
 }
 
+/// `line` with the number of each pointer to a record left out: "$12" becomes "$", while null stays "$-1".
+std::string WithoutRecordNumbers(const std::string& line) {
+  std::string kept;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    kept += line[i];
+    if (line[i] != '$') continue;
+    while (i + 1 < line.size() && std::isdigit(static_cast<unsigned char>(line[i + 1]))) ++i;
+  }
+  return kept;
+}
+
 /// The records of the library's own entities, with each pointer to a record written "$" and null as "$-1".
 std::vector<std::string> OwnRecords(const std::string& text) {
   std::vector<std::string> records;
   std::istringstream lines(text);
   for (std::string line; std::getline(lines, line);) {
-    if (line.starts_with("tavik")) records.push_back(std::regex_replace(line, std::regex("\\$[0-9]+"), "$$"));
+    if (line.starts_with("tavik")) records.push_back(WithoutRecordNumbers(line));
   }
   return records;
 }
