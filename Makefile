@@ -2,7 +2,7 @@
 
 SOURCES = $(shell find PublicInterfaces bench binding examples hlr host math system tests -name '*.h' -o -name '*.cpp')
 
-.PHONY: all setup demo test test-sanitize format check-format clean
+.PHONY: all setup demo test test-sanitize bench format check-format clean
 
 all: setup
 	cmake --preset release
@@ -19,6 +19,13 @@ demo: setup
 
 test: all
 	ctest --preset release
+
+# Times the big scenes and every view of the parts in a release build; not part of `make test`.
+bench: setup
+	@scripts/install-packages libbenchmark-dev
+	cmake --preset release
+	cmake --build --preset release --target tavik_bench
+	build/bin/tavik_bench
 
 test-sanitize: setup
 	cmake --preset sanitize
