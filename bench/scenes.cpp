@@ -3,7 +3,7 @@
 //
 // Each iteration reads the bodies anew from the model's text, outside the timing, so no result of an earlier call
 // is kept on them. `peak_MB` is the resident size at its highest during the scene: the process, the bodies and the
-// call.
+// call, with what the library keeps of earlier scenes; `growth_MB` is how far it rose above the size at the start.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -16,6 +16,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "PublicInterfaces/tavik_api.h"
@@ -57,18 +58,23 @@ std::vector<NamedView> ReadViews(const fs::path& path) {
   return views;
 }
 
-/// The resident size of the process at its highest since the last `ResetPeakResidentSize`, in bytes.
-double PeakResidentSize() {
+/// A size in bytes from a line of /proc/self/status, such as "VmHWM:  1234 kB".
+double StatusSize(const char* key) {
   std::ifstream status("/proc/self/status");
   for (std::string line; std::getline(status, line);) {
-    if (line.starts_with("VmHWM:")) return std::stod(line.substr(6)) * 1024;
+    if (line.starts_with(key)) return std::stod(line.substr(std::string_view(key).size())) * 1024;
   }
   return 0;
 }
 
-void ResetPeakResidentSize() {
+/// The resident size of the process at its highest since the last `ResetPeakResidentSize`, in bytes.
+double PeakResidentSize() { return StatusSize("VmHWM:"); }
+
+/// Answers the resident size now, from which the peak starts again.
+double ResetPeakResidentSize() {
   malloc_trim(0);  // So that what an earlier scene freed does not count for this one.
   std::ofstream("/proc/self/clear_refs") << "5";
+  return StatusSize("VmRSS:");
 }
 
 void DeleteBodies(const Model& model) {
@@ -84,7 +90,7 @@ std::map<std::string, double>& PartTimes() {
 }
 
 void DrawScene(benchmark::State& state, const std::string& modelText, const View& view, const std::string& part) {
-  ResetPeakResidentSize();
+  const double atStart = ResetPeakResidentSize();
   double total = 0;
   for (auto _ : state) {
     const Model model = ParseModel(modelText);
@@ -93,7 +99,9 @@ void DrawScene(benchmark::State& state, const std::string& modelText, const View
     total += drawn.milliseconds;
     DeleteBodies(model);
   }
-  state.counters["peak_MB"] = PeakResidentSize() / (1024 * 1024);
+  constexpr double kMegabyte = 1024 * 1024;
+  state.counters["peak_MB"] = PeakResidentSize() / kMegabyte;
+  state.counters["growth_MB"] = (PeakResidentSize() - atStart) / kMegabyte;
   if (!part.empty()) PartTimes()[part] = total / static_cast<double>(state.iterations());
 }
 
