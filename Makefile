@@ -5,7 +5,7 @@ SOURCES = $(shell find PublicInterfaces bench binding examples hlr host math sys
 # The tests of the system's threads under ThreadSanitizer; the rest of the library runs on one thread.
 TSAN_TESTS = Threads*:ThreadPool*:ThreadRegistry*:MutexHandle*:RecursiveMutex*:WaitPoint*
 
-.PHONY: all setup demo test test-sanitize test-tsan check-install format check-format clean
+.PHONY: all setup demo test test-sanitize test-tsan check-install bench format check-format clean
 
 all: setup
 	cmake --preset release
@@ -25,6 +25,13 @@ test: all
 
 check-install: all
 	scripts/check-install
+
+# Times the big scenes and every view of the parts in a release build; not part of `make test`.
+bench: setup
+	@scripts/install-packages libbenchmark-dev
+	cmake --preset release
+	cmake --build --preset release --target tavik_bench
+	build/bin/tavik_bench
 
 test-sanitize: setup
 	cmake --preset sanitize

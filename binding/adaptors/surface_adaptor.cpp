@@ -1,6 +1,8 @@
 #include "binding/adaptors/surface_adaptor.h"
 
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "binding/adaptors/kernel_values.h"
 #include "host/geometry/spline_surface.h"
@@ -92,12 +94,18 @@ void MABHLRSurfaceTOLM::EvalGrid(const NOXMABSurLimits& box, NOXMABSurEvalMask m
   const double stepU = GridStep(box.GetUMin(), box.GetUMax(), countU);
   const double stepV = GridStep(box.GetVMin(), box.GetVMax(), countV);
 
-  NOXMABSurEvalLocal node;
+  std::vector<double> us(countU);
+  std::vector<double> vs(countV);
   double u = box.GetUMin();
-  for (int i = 0; i < countU; ++i, u += stepU) {
-    double v = box.GetVMin();
-    for (int j = 0; j < countV; ++j, v += stepV) {
-      Eval({u, v, &reference_}, mask, node);
+  for (double& each : us) each = std::exchange(u, u + stepU);
+  double v = box.GetVMin();
+  for (double& each : vs) each = std::exchange(v, v + stepV);
+
+  // Along u within each v, so that the kernel meets the angle of a surface of revolution many times over.
+  NOXMABSurEvalLocal node;
+  for (int j = 0; j < countV; ++j) {
+    for (int i = 0; i < countU; ++i) {
+      Eval({us[i], vs[j], &reference_}, mask, node);
       result.SetLocal(i, j, node);
     }
   }

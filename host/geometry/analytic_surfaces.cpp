@@ -1,5 +1,8 @@
 #include "host/geometry/analytic_surfaces.h"
 
+#include <bit>
+#include <cstdint>
+
 #include "host/geometry/analytic_curves.h"
 #include "host/geometry/angles.h"
 #include "host/geometry/invalid_geometry.h"
@@ -11,11 +14,35 @@ constexpr NOXinterval kLatitudes(-kFullTurn / 4, kFullTurn / 4);
 
 bool is_radius(double length) { return length > 0 && std::isfinite(length * length); }
 
+struct sine_cosine {
+  double sine = 0;
+  double cosine = 1;
+};
+
+/// The sine and cosine of `angle`, kept for the last angle of each slot: a grid runs along one parallel, and a normal
+/// follows the point at the same parameters, so most angles come again at once. Angles are told apart bit by bit, so
+/// that -0 keeps its sign.
+template <int slot>
+sine_cosine sine_cosine_of(double angle) {
+  struct kept_angle {
+    std::uint64_t angle = 0;  ///< Its bits.
+    sine_cosine value;
+  };
+  // Reached without a call into the loader. The C library keeps room in its static block for a few such bytes of a
+  // library that is opened late.
+  [[gnu::tls_model("initial-exec")]] thread_local kept_angle last;
+  const auto bits = std::bit_cast<std::uint64_t>(angle);
+  if (bits != last.angle) last = {bits, {std::sin(angle), std::cos(angle)}};
+  return last.value;
+}
+
+constexpr int kLongitudeSlot = 0;
+constexpr int kLatitudeSlot = 1;
+
 /// e(v) and its derivative.
 struct radial_direction {
   radial_direction(const axial_surface& shape, double v, double radiusRatio = 1) {
-    const double sine = std::sin(v);
-    const double cosine = std::cos(v);
+    const auto [sine, cosine] = sine_cosine_of<kLongitudeSlot>(v);
     outward = cosine * shape.xDirection - radiusRatio * sine * shape.yDirection;
     onward = -sine * shape.xDirection - radiusRatio * cosine * shape.yDirection;
   }
@@ -32,8 +59,9 @@ struct turned_circle {
 
   surface_point eval(const NOXpar_pos& uv, int order) const {
     const radial_direction e(frame, uv.v);
-    const double rise = minor * std::sin(uv.u);
-    const double reach = minor * std::cos(uv.u);
+    const auto [sine, cosine] = sine_cosine_of<kLatitudeSlot>(uv.u);
+    const double rise = minor * sine;
+    const double reach = minor * cosine;
     const double fromAxis = major + reach;
     surface_point at;
     at.point = frame.centre + (fromAxis * e.outward + rise * frame.axis);
@@ -48,7 +76,8 @@ struct turned_circle {
   }
 
   NOXunit_vector normal(const NOXpar_pos& uv) const {
-    return normalise(std::cos(uv.u) * radial_direction(frame, uv.v).outward + std::sin(uv.u) * frame.axis);
+    const auto [sine, cosine] = sine_cosine_of<kLatitudeSlot>(uv.u);
+    return normalise(cosine * radial_direction(frame, uv.v).outward + sine * frame.axis);
   }
 
   NOXpar_pos param(const NOXvector& local) const {

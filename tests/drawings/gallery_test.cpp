@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <string_view>
 
 #include "examples/draw/draw_model.h"
@@ -19,6 +23,13 @@ struct KnownWrongView {
 
 /// These must be drawn all the same, and must leave the list once they are right.
 const std::vector<KnownWrongView> kKnownWrongViews = {};
+
+std::string ReadText(const std::string& path) {
+  std::ifstream file(path);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
 
 bool IsKnownWrong(std::string_view part, std::string_view view) {
   return std::any_of(kKnownWrongViews.begin(), kKnownWrongViews.end(),
@@ -68,6 +79,67 @@ TEST_P(GalleryPart, LooksTheSameWhenMovedAndScaledWithItsView) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, GalleryPart, testing::ValuesIn(GalleryParts()), [](const auto& part) { return part.param; });
+
+/// A bar of square section under a row of holes of a plate, with its ends under the first and the last hole.
+std::string BarUnderHoles() {
+  std::ostringstream text;
+  text << "body solid\n";
+  const double x0 = 5, x1 = 95, y0 = 4, y1 = 6, z0 = -3, z1 = -1;
+  const double corners[8][3] = {{x0, y0, z0}, {x0, y0, z1}, {x0, y1, z1}, {x0, y1, z0},
+                                {x1, y0, z0}, {x1, y0, z1}, {x1, y1, z0}, {x1, y1, z1}};
+  for (int i = 0; i < 8; ++i)
+    text << "vertex " << i + 1 << ' ' << corners[i][0] << ' ' << corners[i][1] << ' ' << corners[i][2] << '\n';
+  const struct {
+    int start, end;
+    int axis;
+  } kEdges[] = {{1, 2, 2}, {2, 3, 1}, {4, 3, 2}, {1, 4, 1}, {5, 6, 2}, {5, 7, 1},
+                {7, 8, 2}, {6, 8, 1}, {1, 5, 0}, {2, 6, 0}, {4, 7, 0}, {3, 8, 0}};
+  const double lengths[] = {x1 - x0, y1 - y0, z1 - z0};
+  for (int i = 0; i < 12; ++i) {
+    const auto& [start, end, axis] = kEdges[i];
+    const double* from = corners[start - 1];
+    text << "edge " << i + 1 << ' ' << start << ' ' << end << " line 0 " << lengths[axis] << ' ' << from[0] << ' '
+         << from[1] << ' ' << from[2] << ' ' << (axis == 0) << ' ' << (axis == 1) << ' ' << (axis == 2) << '\n';
+  }
+  text << "face reversed plane " << x0 << ' ' << y0 << ' ' << z0 << " 1 0 0 0 0 1 loop 1 2 -3 -4\n"
+       << "face forward plane " << x1 << ' ' << y0 << ' ' << z0 << " 1 0 0 0 0 1 loop -5 6 7 -8\n"
+       << "face reversed plane " << x0 << ' ' << y0 << ' ' << z0 << " 0 1 0 0 0 1 loop 9 5 -10 -1\n"
+       << "face forward plane " << x0 << ' ' << y1 << ' ' << z0 << " 0 1 0 0 0 1 loop -11 3 12 -7\n"
+       << "face reversed plane " << x0 << ' ' << y0 << ' ' << z0 << " 0 0 1 1 0 0 loop 4 11 -6 -9\n"
+       << "face forward plane " << x0 << ' ' << y0 << ' ' << z1 << " 0 0 1 1 0 0 loop -2 10 8 -12\n";
+  return text.str();
+}
+
+/// The visible length of the lines that lie along the paper line from `a` to `b`.
+double VisibleLengthAlong(const Drawing& drawing, const PaperPoint& a, const PaperPoint& b) {
+  const double dx = b.x - a.x, dy = b.y - a.y;
+  const double length = std::hypot(dx, dy);
+  const auto offset = [&](const PaperPoint& p) { return std::abs((p.x - a.x) * dy - (p.y - a.y) * dx) / length; };
+  double total = 0;
+  for (const Polyline& line : drawing.visible) {
+    for (std::size_t i = 1; i < line.size(); ++i) {
+      if (offset(line[i - 1]) < 1e-3 && offset(line[i]) < 1e-3) {
+        total += std::hypot(line[i].x - line[i - 1].x, line[i].y - line[i - 1].y);
+      }
+    }
+  }
+  return total;
+}
+
+// The plate's top face has a hundred holes of radius 3, ten to a row, 10 apart; the bar's top edges run 1 from the
+// centres of one row. From above, each edge shows through its holes only: half a chord under the holes at its ends,
+// a whole chord under the eight between.
+TEST(LargeScene, LinesShowThroughTheHolesOfAPlate) {
+  const Model model = ParseModel(ReadText(GalleryPath("plate_100_holes")) + BarUnderHoles());
+  const View view{{50, 50, 100}, {50, 50, 0}, false};
+  const Drawing drawing = DrawModel(model, view).drawing;
+  const PaperProjection paper(view);
+  const double chord = 2 * std::sqrt(3.0 * 3.0 - 1.0 * 1.0);
+  for (const double y : {4.0, 6.0}) {
+    SCOPED_TRACE(y);
+    EXPECT_NEAR(VisibleLengthAlong(drawing, paper({0, y, -1}), paper({100, y, -1})), 9 * chord, 1e-2);
+  }
+}
 
 TEST(WrongInk, IsTheLengthThatIsMissingOrExtra) {
   const Polyline kSolid = {{0, 0}, {10, 0}};

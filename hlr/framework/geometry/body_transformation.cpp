@@ -23,6 +23,8 @@ NOXMABHLRTransformation::NOXMABHLRTransformation(const NOXMABMathTransformation&
   NOXMABMathTransformation inverse;
   const bool isRegular = placement.GetInverse(inverse);
   inverse_ = ToMap(inverse);
+  const auto& [x, y, z] = forward_.axes;
+  cofactors_ = {Cross(y, z), Cross(z, x), Cross(x, y)};
   scale_ = isRegular ? SimilarityScale(forward_.axes) : 0;
   orientationSign_ = placement.GetMatrix().Determinant() < 0 ? -1 : 1;
 }
@@ -34,8 +36,7 @@ NOXMABHLRTransformation::Map NOXMABHLRTransformation::ToMap(const NOXMABMathTran
 
 // The cofactors are the transposed inverse times the determinant, and exist even where the inverse does not.
 NOXMABMathVector NOXMABHLRTransformation::MapNormal(const NOXMABMathVector& normal) const {
-  const auto& [x, y, z] = forward_.axes;
-  const NOXMABMathVector image = normal.x * Cross(y, z) + normal.y * Cross(z, x) + normal.z * Cross(x, y);
+  const NOXMABMathVector image = normal.x * cofactors_[0] + normal.y * cofactors_[1] + normal.z * cofactors_[2];
   // The motor knows an apex by its normal's being zero, which a direction never is.
   if (image.SquareNorm() == 0) return {};
   return NOXMABMathDirection(orientationSign_ * image);

@@ -53,6 +53,8 @@ class NOXMABHLRTransformation {
 
   Map forward_;
   Map inverse_;
+  /// Of the forward matrix, for `MapNormal`: the cross products of its columns two by two.
+  std::array<NOXMABMathVector, 3> cofactors_ = {NOXMABMathI, NOXMABMathJ, NOXMABMathK};
   double scale_ = 1;
   int orientationSign_ = 1;
 };

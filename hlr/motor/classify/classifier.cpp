@@ -1,5 +1,7 @@
 #include "hlr/motor/classify/classifier.h"
 
+#include <algorithm>
+
 #include "hlr/motor/classify/analytic_side.h"
 #include "hlr/motor/classify/sampled_layers.h"
 #include "hlr/motor/records/trace.h"
@@ -42,9 +44,9 @@ void SubCellMask::Narrow(const NOXcNode& node, const OutlineCorners& corners) {
 NOXcHdSface::Answer NOXcHdSface::IsHiding(ViewRecord& point) {
   if (point.onLoop) return {.layers = CanFold() ? CountFoldsOver(Samples(), point) : 0};
   const double tolerance = ToleranceFor(point);
-  ViewPosition position = region_.PointPosition(point, tolerance);
+  ViewPosition position = region_.PointPosition(point, tolerance, Holes());
   if (position.undecided && motorState.modelSize < MotorState::kSmallModelSize) {
-    position = region_.PointPosition(point, 0.1 * tolerance);
+    position = region_.PointPosition(point, 0.1 * tolerance, Holes());
   }
 
   if (NOXcSedge* boundary = position.boundary) {
@@ -68,6 +70,11 @@ bool NOXcHdSface::CanFold() const {
 const SampleGrid& NOXcHdSface::Samples() {
   if (!samples_) samples_.emplace(region_);
   return *samples_;
+}
+
+const HoleIndex* NOXcHdSface::Holes() {
+  if (!holes_) holes_.emplace(HoleIndex::Of(region_, std::max(Tol(), Tol10())));
+  return *holes_ ? &**holes_ : nullptr;
 }
 
 /// Entities that touch were modelled apart, so they fit less closely than the faces of one.

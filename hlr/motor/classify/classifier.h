@@ -6,6 +6,7 @@
 
 #include "hlr/motor/classify/sample_grid.h"
 #include "hlr/motor/classify/view_record.h"
+#include "hlr/motor/regions/hole_index.h"
 
 /// The sub-cells of one grid cell in which a node may still lie within a region's outline.
 class SubCellMask {
@@ -48,6 +49,7 @@ class NOXcHdSface {
  private:
   bool CanFold() const;
   const SampleGrid& Samples();
+  const HoleIndex* Holes();
   double ToleranceFor(const ViewRecord& point) const;
   std::optional<Answer> JoinToOutline(ViewRecord& point, NOXcSedge& boundary, double tolerance) const;
   bool IsOnVanishingNeighbour(const ViewRecord& point) const;
@@ -55,4 +57,5 @@ class NOXcHdSface {
 
   NOXcSface& region_;
   std::optional<SampleGrid> samples_;
+  std::optional<std::optional<HoleIndex>> holes_;  ///< Filed at the first point test.
 };

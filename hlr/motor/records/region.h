@@ -6,6 +6,8 @@
 #include "hlr/motor/records/loop.h"
 #include "math/geometry/parameters/surface_limits.h"
 
+class HoleIndex;
+
 /// Where a parameter lies with respect to a box or a region of the parameter plane.
 enum class Containment : std::int8_t { kOutside = -1, kOnBorder = 0, kInside = 1 };
 
@@ -58,7 +60,8 @@ struct NOXcSface : ModelRecord<NOXcSface> {
 
   /// How often this region covers the whole box of `other`: -1 when the box is outside it, 0 when undecided.
   int IntersectFaces(const NOXcSface& other) const;
-  ViewPosition PointPosition(const ViewRecord& point, double tolerance) const;
+  /// `holes`, when given, must be this region's.
+  ViewPosition PointPosition(const ViewRecord& point, double tolerance, const HoleIndex* holes = nullptr) const;
 
   // In the parameter plane.
 

@@ -4,6 +4,7 @@
 
 #include "hlr/motor/classify/view_record.h"
 #include "hlr/motor/records/trace.h"
+#include "hlr/motor/regions/hole_index.h"
 #include "hlr/motor/view/view.h"
 
 namespace {
@@ -186,19 +187,40 @@ std::optional<OutlineCorners> CornersPassed(const NOXcSloop& outline, const NOXM
   return corners;
 }
 
+/// Visits the outline, then each hole that does not lie wholly beside the point, in the region's order, until `visit`
+/// answers false. The index only spares looking at the holes that lie apart.
+template <class Visit>
+void ForEachLoopAt(const NOXcSface& region, const HoleIndex* holes, const ViewRecord& point, double tolerance,
+                   Visit visit) {
+  const NOXMABMathBoxf at(point.inView, point.inView);
+  const auto near = holes ? holes->HolesNear(point.inView, tolerance) : std::nullopt;
+  if (!near) {
+    for (const NOXcSloop& loop : region.Loops()) {
+      if (!IsHoleApart(loop, at, tolerance) && !visit(loop)) return;
+    }
+    return;
+  }
+  if (!visit(*region.firstLoop)) return;
+  for (const NOXcSloop* hole : *near) {
+    if (!IsHoleApart(*hole, at, tolerance) && !visit(*hole)) return;
+  }
+}
+
 /// Nothing when the counts contradict one another.
-std::optional<ViewPosition> PositionByHorizontalRay(const NOXcSface& region, const ViewRecord& point, Ray& ray,
-                                                    double tolerance) {
+std::optional<ViewPosition> PositionByHorizontalRay(const NOXcSface& region, const HoleIndex* holes,
+                                                    const ViewRecord& point, Ray& ray, double tolerance) {
   bool isOutsideOutline = false;
-  for (const NOXcSloop& loop : region.Loops()) {
-    if (IsHoleApart(loop, {point.inView, point.inView}, tolerance)) continue;
-    if (!ray.Cross(loop)) return std::nullopt;
+  bool isGrazing = false;
+  ForEachLoopAt(region, holes, point, tolerance, [&](const NOXcSloop& loop) {
+    isGrazing = !ray.Cross(loop);
+    if (isGrazing) return false;
     if (ray.tally.beyondPoint == 0 && ray.IsSettled()) {
       isOutsideOutline = &loop == region.firstLoop && ray.tally.imbalance == 0;
-      break;
+      return false;
     }
-  }
-  if (!ray.IsSettled()) return std::nullopt;
+    return true;
+  });
+  if (isGrazing || !ray.IsSettled()) return std::nullopt;
   return ViewPosition{
       .layers = ray.tally.Layers(),
       .boundary = ray.boundary,
@@ -206,11 +228,13 @@ std::optional<ViewPosition> PositionByHorizontalRay(const NOXcSface& region, con
       .corners = isOutsideOutline && point.node ? CornersPassed(*region.firstLoop, point.inView) : std::nullopt};
 }
 
-ViewPosition PositionByVerticalRay(const NOXcSface& region, const ViewRecord& point, double tolerance) {
+ViewPosition PositionByVerticalRay(const NOXcSface& region, const HoleIndex* holes, const ViewRecord& point,
+                                   double tolerance) {
   Ray ray(point, tolerance, kY);
-  for (const NOXcSloop& loop : region.Loops()) {
-    if (!IsHoleApart(loop, {point.inView, point.inView}, tolerance)) ray.Cross(loop);
-  }
+  ForEachLoopAt(region, holes, point, tolerance, [&](const NOXcSloop& loop) {
+    ray.Cross(loop);
+    return true;
+  });
   ViewPosition position;
   position.boundary = ray.boundary;
   if (ray.IsSettled()) {
@@ -244,12 +268,12 @@ bool CountAgainstBox(const LoopPiece& piece, const NOXMABMathBoxf& box, Crossing
 
 }  // namespace
 
-ViewPosition NOXcSface::PointPosition(const ViewRecord& point, double tolerance) const {
+ViewPosition NOXcSface::PointPosition(const ViewRecord& point, double tolerance, const HoleIndex* holes) const {
   if (!firstLoop || facing == 0) return {};
   Ray horizontal(point, tolerance, kX);
-  if (const auto position = PositionByHorizontalRay(*this, point, horizontal, tolerance)) return *position;
+  if (const auto position = PositionByHorizontalRay(*this, holes, point, horizontal, tolerance)) return *position;
 
-  ViewPosition position = PositionByVerticalRay(*this, point, tolerance);
+  ViewPosition position = PositionByVerticalRay(*this, holes, point, tolerance);
   position.boundaryInFront = horizontal.boundaryInFront;
   return position;
 }

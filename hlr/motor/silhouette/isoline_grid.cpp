@@ -245,10 +245,19 @@ void IsolineGrid::Narrow(FaceSilhouettes& found, const Pass& last) {
 
 IsolineGrid::Crossings IsolineGrid::CellCrossings(const GridNode& cell) const {
   const auto [i, j] = cell;
+  // Each corner's value is read once, and each side's ends in the same order as before.
+  const double lowLow = ValueAt(cell);
+  const double highLow = ValueAt({i + 1, j});
+  const double lowHigh = ValueAt({i, j + 1});
+  const double highHigh = ValueAt({i + 1, j + 1});
   Crossings crossings;
-  for (const GridEdge edge : {GridEdge{cell, kU}, {{i + 1, j}, kV}, {{i, j + 1}, kU}, {cell, kV}}) {
-    if (ValueAt(edge.start) * ValueAt(edge.End()) < 0) crossings.edges[crossings.count++] = edge;
-  }
+  const auto add = [&](const GridEdge& edge, double start, double end) {
+    if (start * end < 0) crossings.edges[crossings.count++] = edge;
+  };
+  add({cell, kU}, lowLow, highLow);
+  add({{i + 1, j}, kV}, highLow, highHigh);
+  add({{i, j + 1}, kU}, lowHigh, highHigh);
+  add({cell, kV}, lowLow, lowHigh);
   return crossings;
 }
 

@@ -18,9 +18,11 @@ std::unique_ptr<NOXMABMathGrid> MakeGrid(NOXMABSurComponent component) {
 }  // namespace
 
 void NOXMABSurEvalResult::AllocateGrids(NOXMABSurEvalMask mask) {
+  maskComponentCount_ = 0;
   ForEachComponent(mask, [&](NOXMABSurComponent component) {
     auto& grid = grids_[static_cast<int>(component)];
     if (!grid) grid = MakeGrid(component);
+    maskComponents_[maskComponentCount_++] = component;
   });
   mask_ = mask;
 }
@@ -47,6 +49,8 @@ void NOXMABSurEvalResult::GetLocal(int i, int j, NOXMABSurEvalLocal& local) cons
 }
 
 void NOXMABSurEvalResult::SetLocal(int i, int j, const NOXMABSurEvalLocal& local) {
-  ForEachComponent(mask_,
-                   [&](NOXMABSurComponent component) { Grid(component).SetNode(local.GetVector(component), i, j); });
+  for (int k = 0; k < maskComponentCount_; ++k) {
+    const NOXMABSurComponent component = maskComponents_[k];
+    grids_[static_cast<int>(component)]->SetNode(local.GetVector(component), i, j);
+  }
 }

@@ -50,4 +50,7 @@ class NOXMABSurEvalResult : public NOXMABVYXVirtual {
 
   NOXMABSurEvalMask mask_ = kSurNothing;
   std::array<std::unique_ptr<NOXMABMathGrid>, kSurComponentCount> grids_;
+  /// Those of the mask, in order, so that a node is read or written without asking the mask of every component.
+  std::array<NOXMABSurComponent, kSurComponentCount> maskComponents_{};
+  int maskComponentCount_ = 0;
 };
