@@ -24,16 +24,13 @@ struct sine_cosine {
 /// that -0 keeps its sign.
 template <int slot>
 sine_cosine sine_cosine_of(double angle) {
-  struct kept_angle {
-    std::uint64_t angle = 0;  ///< Its bits.
-    sine_cosine value;
-  };
-  // Reached without a call into the loader. The C library keeps room in its static block for a few such bytes of a
-  // library that is opened late.
-  [[gnu::tls_model("initial-exec")]] thread_local kept_angle last;
-  const auto bits = std::bit_cast<std::uint64_t>(angle);
-  if (bits != last.angle) last = {bits, {std::sin(angle), std::cos(angle)}};
-  return last.value;
+  thread_local std::uint64_t lastAngle = 0;
+  thread_local sine_cosine last;
+  if (std::bit_cast<std::uint64_t>(angle) != lastAngle) {
+    lastAngle = std::bit_cast<std::uint64_t>(angle);
+    last = {std::sin(angle), std::cos(angle)};
+  }
+  return last;
 }
 
 constexpr int kLongitudeSlot = 0;
