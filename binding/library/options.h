@@ -8,7 +8,7 @@ struct LibraryOptions {
   option_header perturbView{"tavik_perturb_view", 1};
   /// Let the function given to `SetHLRComputerCreateFunction` make the computer.
   option_header useHostComputer{"use_VYX#_hlr", 1};
-  /// Accepted, and without effect: the library makes no hatch lines.
+  /// While on, a face keeps the hatch lines made on it, for a later request with the same lattice.
   option_header cacheHatch{"tavik_cache_hatch", 0};
   /// Leave closed faces whole.
   option_header skipSplit{"tavik_skip_split", 0};
