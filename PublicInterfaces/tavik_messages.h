@@ -22,8 +22,9 @@ enum class TavikMessage {
   kSplitEdge = 5,
   /// The list holds no body or face to draw, or `HLRComputer::AddBody` was given something else.
   kNoBodiesFound = 6,
-  kBadBody = 7,                  ///< Kept for hosts that know it; nothing in the library raises it.
-  kIncorrectHatchlineInput = 8,  ///< Kept for hosts that know it: the library makes no hatch lines.
+  kBadBody = 7,  ///< Kept for hosts that know it; nothing in the library raises it.
+  /// `api_create_hatch_lines`: the start point, the normal or the spacing cannot make a lattice of lines on the face.
+  kIncorrectHatchlineInput = 8,
 };
 
 /// The kernel error number of a message: what `outcome::error_number` answers, and what `sys_error` takes.
