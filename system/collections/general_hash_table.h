@@ -154,3 +154,5 @@ class NOXMABVYXCountHashTable : public NOXMABVYXHashTableWithCounter,
 
 /// Non-zero when the two 32-bit values are equal.
 int NOXMABVYXEqualInt32(const void* first, const void* second);
+/// -1: the tables are there to be used.
+constexpr int NOXMABVYXHashTablesAvailable() { return -1; }

@@ -187,6 +187,28 @@ TAVIK_READS_NESTED_SUB_POOLS PoolBlockHeader* NOXMABDefaultMemoryPool::Search(NO
   return nullptr;
 }
 
+TAVIK_READS_NESTED_SUB_POOLS PoolBlockHeader* NOXMABDefaultMemoryPool::SearchHintFirst(NOXMABSubPool* start,
+                                                                                       std::uint64_t need,
+                                                                                       NOXMABSubPool*& found,
+                                                                                       bool onlyThis) {
+  PoolBlockHeader* block = nullptr;
+  if (hint_ != nullptr && start == nullptr && !onlyThis) block = Search(hint_, need, found, true);
+  return block != nullptr ? block : Search(start, need, found, onlyThis);
+}
+
+TAVIK_READS_NESTED_SUB_POOLS PoolBlockHeader* NOXMABDefaultMemoryPool::SearchWithHint(NOXMABSubPool* start,
+                                                                                      std::uint64_t need,
+                                                                                      NOXMABSubPool*& found,
+                                                                                      bool onlyThis) {
+  // A need below a header would split the block at its own header.
+  if (need < kBlockHeaderBytes || need > kLargestRequest) return nullptr;
+  LockIfShared();
+  PoolBlockHeader* block = SearchHintFirst(start, need, found, onlyThis);
+  if (block != nullptr) block->first = reinterpret_cast<std::uintptr_t>(found) | PoolBlockHeader::kAllocatedBit;
+  UnlockIfShared();
+  return block;
+}
+
 TAVIK_READS_NESTED_SUB_POOLS PoolBlockHeader* NOXMABDefaultMemoryPool::FirstFit(NOXMABSubPool* start,
                                                                                 std::uint64_t need,
                                                                                 NOXMABSubPool*& found, bool onlyThis) {
@@ -267,10 +289,11 @@ TAVIK_READS_NESTED_SUB_POOLS void* NOXMABDefaultMemoryPool::Allocate(std::uint64
   LockIfShared();
   NOXMABSubPool* found = nullptr;
   PoolBlockHeader* block = nullptr;
-  if ((flags & kGuidedSearch) != 0 && (flags & kHintFirst) != 0 && hint_ != nullptr) {
-    block = Search(hint_, need, found, true);
+  if ((flags & kGuidedSearch) != 0 && (flags & kHintFirst) != 0) {
+    block = SearchHintFirst(nullptr, need, found, false);
+  } else {
+    block = Find(nullptr, need, found, false);
   }
-  if (block == nullptr) block = Find(nullptr, need, found, false);
   if (block == nullptr && (flags & kNoGrowth) == 0) block = AddSubPool(need, found);
   void* result = nullptr;
   if (block != nullptr) {

@@ -55,11 +55,18 @@ class NOXMABDefaultMemoryPool final : public NOXMABMemoryPool {
   void Dump(std::FILE* stream, NOXMABPoolStatistics* record, std::uint32_t flags) override;
   int HasUserData() const override { return -1; }
 
+  /// The statistics-guided search for a block of `need` bytes (its header included) from `start` (the pool when
+  /// null), only there when `onlyThis`. Starting from the pool through the whole chain, it tries the sub-pool of the
+  /// last success alone first. The block found is taken and marked allocated, so that `Free` releases it; its
+  /// sub-pool is answered through `found`. Null when no sub-pool holds such a block; the pool does not grow.
+  PoolBlockHeader* SearchWithHint(NOXMABSubPool* start, std::uint64_t need, NOXMABSubPool*& found, bool onlyThis);
   /// -1 when the sub-pool is null or empty or the pool is single-size, else 0 after its free list was reworked.
   int OptimizeSubPool(NOXMABSubPool* subPool);
   std::uint64_t NextSubPoolSize() const;
   /// Bytes that a pool object, a block and a sub-pool header take: 120, 80 and 64.
   static void GetOverheads(std::uint64_t* pool, std::uint64_t* block, std::uint64_t* subPool);
+  /// Every block's size is a multiple of this.
+  static constexpr std::uint64_t BlockGranularity() { return 8; }
   /// True for a free block's header; false for an allocated one or null.
   static bool IsBlockFree(const PoolBlockHeader* header);
   /// The sub-pool that owns a block; null for null.
@@ -82,6 +89,7 @@ class NOXMABDefaultMemoryPool final : public NOXMABMemoryPool {
   /// Makes `subPool` one free block.
   void ResetSubPool(NOXMABSubPool* subPool);
   PoolBlockHeader* Search(NOXMABSubPool* start, std::uint64_t need, NOXMABSubPool*& found, bool onlyThis);
+  PoolBlockHeader* SearchHintFirst(NOXMABSubPool* start, std::uint64_t need, NOXMABSubPool*& found, bool onlyThis);
   PoolBlockHeader* FirstFit(NOXMABSubPool* start, std::uint64_t need, NOXMABSubPool*& found, bool onlyThis);
   PoolBlockHeader* Find(NOXMABSubPool* start, std::uint64_t need, NOXMABSubPool*& found, bool onlyThis);
   PoolBlockHeader* AddSubPool(std::uint64_t need, NOXMABSubPool*& found);

@@ -241,6 +241,15 @@ void NOXMABSysPageAllocator::ReleaseAllRegions() {
     FreeRegion(region);
   }
   current_ = nullptr;
+  ForgetSelf();
+  mode_ = kShared;
+}
+
+void NOXMABSysPageAllocator::ForgetSelf() {
+  owner_ = nullptr;
+  for (NOXMABSysPageAllocator*& provider : sharedProviders) {
+    if (provider == this) provider = nullptr;
+  }
 }
 
 bool NOXMABSysPageAllocator::ReleaseEmptyRegions() {
@@ -252,7 +261,11 @@ bool NOXMABSysPageAllocator::ReleaseEmptyRegions() {
     }
     region = following;
   }
-  return first_ != nullptr;
+  if (first_ != nullptr) return true;
+  if (owner_ != nullptr && owner_->provider_ == this) owner_->provider_ = nullptr;
+  ForgetSelf();
+  delete this;
+  return false;
 }
 
 std::uint32_t NOXMABSysPageAllocator::LiveRegions() { return liveRegions; }

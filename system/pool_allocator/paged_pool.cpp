@@ -37,13 +37,7 @@ NOXMABSysPagedMemoryPool::NOXMABSysPagedMemoryPool(std::uint32_t poolFlags, cons
   owner = this;
   holes = blocks = largestHole = 0;
   flags = poolFlags;
-  if ((poolFlags & (kLockedPool | kFlushable)) != 0) {
-    const auto mode =
-        (poolFlags & kVolatile) != 0 ? NOXMABSysPageAllocator::kPrivateVolatile : NOXMABSysPageAllocator::kPrivate;
-    provider_ = new NOXMABSysPageAllocator(this, mode);
-  } else {
-    provider_ = &NOXMABSysPageAllocator::Shared((poolFlags & kVolatile) != 0);
-  }
+  Provider();
   PoolRegistry::Add(*this);
   NOXMABSysPoolAllocator::EnsureSettings();
   Signal(&AllocatorHooks::signalPoolCreation, static_cast<void*>(this), std::uint64_t{0}, poolFlags, name,
@@ -60,7 +54,7 @@ NOXMABSysPagedMemoryPool::~NOXMABSysPagedMemoryPool() {
   }
   std::free(table_);
   table_ = nullptr;
-  if (provider_->Owner() == this) delete provider_;
+  delete provider_;
   provider_ = nullptr;
   PoolRegistry::Remove(*this);
   objects_ = 0;
@@ -82,6 +76,16 @@ std::uint32_t NOXMABSysPagedMemoryPool::SizeClass(std::uint64_t bytes) {
   if (bytes <= 2) return 2;
   if (bytes <= 4) return 4;
   return static_cast<std::uint32_t>((bytes + 7) & ~std::uint64_t{7});
+}
+
+NOXMABSysPageAllocator& NOXMABSysPagedMemoryPool::Provider() {
+  if (!HasOwnProvider()) return NOXMABSysPageAllocator::Shared((flags & kVolatile) != 0);
+  if (provider_ == nullptr) {
+    const auto mode =
+        (flags & kVolatile) != 0 ? NOXMABSysPageAllocator::kPrivateVolatile : NOXMABSysPageAllocator::kPrivate;
+    provider_ = new NOXMABSysPageAllocator(this, mode);
+  }
+  return *provider_;
 }
 
 std::uintptr_t NOXMABSysPagedMemoryPool::PageOwnerOf(const void* address) {
@@ -219,7 +223,7 @@ void* NOXMABSysPagedMemoryPool::AllocateOnNewPage(SizeEntry& entry) {
   int code = 0;
   // Page 0 of a region may have no room left beside the region's header.
   while (page == nullptr) {
-    NOXMABSysPageTrailer* taken = provider_->TakePage(entry.size, this, code);
+    NOXMABSysPageTrailer* taken = Provider().TakePage(entry.size, this, code);
     if (taken == nullptr) break;
     if (taken->Capacity() > taken->HeaderSlots()) {
       page = taken;

@@ -91,8 +91,11 @@ class NOXMABSysPageAllocator {
   NOXMABSysPageTrailer* TakePage(std::uint32_t size, NOXMABSysPagedMemoryPool* pool, int& code);
   NOXMABSysPagedMemoryPool* Owner() const { return owner_; }
   bool IsVolatile() const { return mode_ == kSharedVolatile || mode_ == kPrivateVolatile; }
+  /// Gives back every region. The provider then serves any pool, and a shared one leaves its slot, so that the pools
+  /// that used it take another: whoever called this then owns it.
   void ReleaseAllRegions();
-  /// Gives back the regions whose pages are all free; answers whether any region is left.
+  /// Gives back the regions whose pages are all free. A provider left without regions deletes itself, and its pool
+  /// or the shared slot forgets it: answers whether the provider is still there.
   bool ReleaseEmptyRegions();
   /// A region that just got its first or its last free page moves after the current one.
   void OnPageReturned(NOXMABSysPageRegion& region);
@@ -101,6 +104,8 @@ class NOXMABSysPageAllocator {
   static std::uint32_t LiveRegions();
 
  private:
+  /// Belongs to no pool, and the shared slots no longer name it.
+  void ForgetSelf();
   NOXMABSysPageRegion* NewRegion();
   void Append(NOXMABSysPageRegion& region);
   void Unlink(NOXMABSysPageRegion& region);
@@ -141,7 +146,10 @@ class NOXMABSysPagedMemoryPool final : public NOXMABMemoryPool {
   /// -1 when the size has no entry.
   int IndexOfSize(std::uint32_t size) const;
   std::uint16_t Step() const { return step_; }
-  NOXMABSysPageAllocator& Provider() const { return *provider_; }
+  /// The pool's own provider, made again when it went with its last region, or the shared one.
+  NOXMABSysPageAllocator& Provider();
+  /// A paged block carries no header.
+  static constexpr std::uint64_t BlockHeaderBytes() { return 0; }
   std::uint32_t Objects() const { return objects_; }
   /// Takes every page out of the pool's lists and gives it back to its region, which refuses a page that is not
   /// empty: its elements are then lost to the pool. 0.
@@ -171,10 +179,12 @@ class NOXMABSysPagedMemoryPool final : public NOXMABMemoryPool {
   void PushRecycled(SizeEntry& entry, NOXMABSysPageTrailer* page);
   SizeEntry& EntryOf(std::uint32_t size);
   void Count(std::uint32_t size, int objects);
+  friend class NOXMABSysPageAllocator;
+  bool HasOwnProvider() const { return (flags & (kLockedPool | kFlushable)) != 0; }
   void LockIfShared() const;
   void UnlockIfShared() const;
 
-  NOXMABSysPageAllocator* provider_;
+  NOXMABSysPageAllocator* provider_ = nullptr;  ///< Only the pool's own.
   std::uint64_t pageBytes_ = 0;
   std::uint64_t freeBytes_ = 0;
   SizeEntry* table_ = nullptr;

@@ -213,6 +213,11 @@ void* NOXMABSysPoolAllocator::Allocate(std::uint64_t bytes, std::uint64_t method
   return static_cast<char*>(block) + extra;
 }
 
+void* NOXMABSysPoolAllocator::Allocate(std::uint64_t bytes, std::uint64_t method, std::uint64_t third,
+                                       std::int32_t fourth, std::uint64_t) {
+  return Allocate(bytes, method, third, fourth);
+}
+
 TAVIK_READS_NESTED_SUB_POOLS void NOXMABSysPoolAllocator::Free(void* block, NOXMABMemoryPool* pool,
                                                                std::uint32_t flags) {
   EnsureSettings();
@@ -259,6 +264,28 @@ std::uintptr_t NOXMABSysPoolAllocator::PoolFromAddress(const void* block) {
     return kNoOwner;
   }
   return first & ~std::uintptr_t{3};
+}
+
+std::uintptr_t NOXMABSysPoolAllocator::SubPoolFromAddress(const void* block) { return PoolFromAddress(block); }
+
+std::uintptr_t NOXMABSysPoolAllocator::FirstWordOf(const void* block) {
+  return PoolBlockHeader::Of(const_cast<void*>(block))->first;
+}
+
+NOXMABSysPageTrailer* NOXMABSysPoolAllocator::PageTrailerOf(const void* address) {
+  return NOXMABSysPageTrailer::Of(address);
+}
+
+std::uintptr_t NOXMABSysPoolAllocator::PageOwnerOf(const void* address) {
+  return NOXMABSysPagedMemoryPool::PageOwnerOf(address);
+}
+
+void NOXMABSysPoolAllocator::ReleaseRaw(void* memory) {
+  if (memory != nullptr) std::free(memory);
+}
+
+void NOXMABSysPoolAllocator::Print(std::FILE* stream, const char* text) {
+  if (stream != nullptr) std::fputs(text, stream);
 }
 
 NOXMABMemoryPool* NOXMABSysPoolAllocator::OwnerPoolOf(const void* block) {

@@ -5,6 +5,8 @@
 
 #include "system/pool_allocator/memory_pool.h"
 
+struct NOXMABSysPageTrailer;
+
 /// Allocation methods of `NOXMABSysPoolAllocator::Allocate`. Any value above 16 other than `kThreaded` is a pool.
 enum AllocationMethod : std::uint64_t {
   kHeaderOnly = 0,  ///< The C run time, behind a 16-byte header.
@@ -41,11 +43,16 @@ class NOXMABSysPoolAllocator {
   /// Null when there is no memory, for an unknown method, for a request so large that its header would not fit, or
   /// for a neighbour that was never handed out.
   static void* Allocate(std::uint64_t bytes, std::uint64_t method, std::uint64_t third = 0, std::int32_t fourth = 0);
+  /// The same as the four-argument form; `unused` is ignored.
+  static void* Allocate(std::uint64_t bytes, std::uint64_t method, std::uint64_t third, std::int32_t fourth,
+                        std::uint64_t unused);
   /// `pool`, when given, is the owner; `kPagedPool` in `flags` says the block lies in a paged pool's page.
   static void Free(void* block, NOXMABMemoryPool* pool = nullptr, std::uint32_t flags = 0);
   /// The sub-pool (or page owner) of a block; 0 for null or a header-only block; `kNoOwner` for a block never handed
   /// out here.
   static std::uintptr_t PoolFromAddress(const void* block);
+  /// The same as `PoolFromAddress`.
+  static std::uintptr_t SubPoolFromAddress(const void* block);
   /// The pool that owns a block; null for null, a header-only block or a block never handed out here.
   static NOXMABMemoryPool* OwnerPoolOf(const void* block);
   /// Selector 0: every pool; 1: the permanent pool; 4: the small fast pools; 32: the threaded pool; else a pool.
@@ -68,6 +75,19 @@ class NOXMABSysPoolAllocator {
   /// Mode 1: at least 32,768 bytes, and larger sizes rounded down to 1,024.
   static void* AllocateRaw(std::uint64_t bytes, int mode);
   static std::uint64_t RawSize(std::uint64_t bytes, int mode);
+  /// `std::free` of a block of `AllocateRaw`, when not null.
+  static void ReleaseRaw(void* memory);
+  /// The first word of a block's header: its owner and marks, or 0 for a block never handed out here.
+  static std::uintptr_t FirstWordOf(const void* block);
+  /// The trailer of the page that holds `address`, and the pool that it names (0 for a null address).
+  static NOXMABSysPageTrailer* PageTrailerOf(const void* address);
+  static std::uintptr_t PageOwnerOf(const void* address);
+  /// Writes `text` when `stream` is not null.
+  static void Print(std::FILE* stream, const char* text);
+  /// The method that every method but a given pool becomes while the pools are off.
+  static constexpr std::uint64_t FallbackMethod() { return kHeaderOnly; }
+  /// The largest rounded size that a single-size fast pool serves.
+  static constexpr std::uint64_t LargestSingleSizeFastBlock() { return 80; }
   /// Writes the message to standard error and aborts the process.
   [[noreturn]] static void FatalError(const char* message, int code);
 

@@ -138,6 +138,7 @@ TEST(GeneralHashTable, RemovalMovesTheLastEntryIntoTheHole) {
   const std::int32_t a = 5, b = 5, c = 6;
   EXPECT_NE(NOXMABVYXEqualInt32(&a, &b), 0);
   EXPECT_EQ(NOXMABVYXEqualInt32(&a, &c), 0);
+  static_assert(NOXMABVYXHashTablesAvailable() == -1);
 }
 
 }  // namespace

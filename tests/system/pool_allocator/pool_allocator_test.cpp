@@ -126,6 +126,51 @@ TEST(StandardPools, ChooseTheFastPoolByTheRoundedSizeAndReserve) {
   Allocator::Free(headerOnly);
 }
 
+TEST(StandardPools, AnswerAlikeThroughTheirSecondEntriesAndSmallQueries) {
+  // The second allocate ignores its fifth argument: a 24-byte request with a 104-byte reserve still goes to the
+  // 128-byte pool, and a 81-byte one past the largest single-size pool.
+  void* reference128 = Allocator::Allocate(128, kFast);
+  void* viaSecond = Allocator::Allocate(24, kFast, kReserveFollows, 104, 0xDEAD);
+  ASSERT_NE(viaSecond, nullptr);
+  EXPECT_EQ(OwnerPool(viaSecond), OwnerPool(reference128));
+  constexpr std::uint64_t kLargest = Allocator::LargestSingleSizeFastBlock();
+  void* largestSingle = Allocator::Allocate(kLargest, kFast, 0, 0, 7);
+  void* pastIt = Allocator::Allocate(kLargest + 1, kFast, 0, 0, 7);
+  EXPECT_NE(OwnerPool(largestSingle)->flags & kSingleSize, 0U);
+  EXPECT_EQ(OwnerPool(pastIt)->flags & kSingleSize, 0U);
+  void* headerOnly = Allocator::Allocate(8, Allocator::FallbackMethod(), 0, 0, 1);
+  EXPECT_EQ(Allocator::FirstWordOf(headerOnly), PoolBlockHeader::kAllocatedBit);
+
+  std::uint64_t neverHandedOut[4] = {};
+  const void* const kBlocks[] = {nullptr, headerOnly, reference128, viaSecond, &neverHandedOut[2]};
+  for (const void* block : kBlocks) {
+    EXPECT_EQ(Allocator::SubPoolFromAddress(block), Allocator::PoolFromAddress(block));
+  }
+  EXPECT_EQ(Allocator::SubPoolFromAddress(&neverHandedOut[2]), Allocator::kNoOwner);
+  EXPECT_EQ(Allocator::FirstWordOf(reference128) & ~std::uintptr_t{3},
+            reinterpret_cast<std::uintptr_t>(OwnerPool(reference128)));
+  for (void* block : {reference128, viaSecond, largestSingle, pastIt, headerOnly}) Allocator::Free(block);
+
+  NOXMABMemoryPool* paged = Allocator::CreatePool(kPagedPool | kFlushable, 0, nullptr);
+  auto* element = static_cast<char*>(paged->Allocate(24, 0));
+  const auto page = reinterpret_cast<std::uintptr_t>(element) / 4096 * 4096;
+  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(Allocator::PageTrailerOf(element + 8)), page + 4048);
+  EXPECT_EQ(Allocator::PageOwnerOf(element), reinterpret_cast<std::uintptr_t>(paged));
+  EXPECT_EQ(Allocator::PageOwnerOf(nullptr), 0U);
+  EXPECT_EQ(NOXMABSysPagedMemoryPool::BlockHeaderBytes(), 0U);
+  paged->Free(element, nullptr);
+  EXPECT_EQ(paged->Flush(1), 0);
+
+  char text[64] = {};
+  std::FILE* stream = fmemopen(text, sizeof text - 1, "w");
+  Allocator::Print(stream, "seen");
+  Allocator::Print(nullptr, "lost");
+  std::fclose(stream);
+  EXPECT_STREQ(text, "seen");
+  Allocator::ReleaseRaw(nullptr);
+  Allocator::ReleaseRaw(Allocator::AllocateRaw(100, 1));
+}
+
 TEST(StandardPools, ServeTheGlobalAllocatorsKindS) {
   DriveAllocator(
       {.allocate = [](std::size_t bytes) { return NOXMABVYXAllocate(bytes, AllocationKind::kPoolAllocator); },
@@ -307,6 +352,51 @@ TEST(DefaultPool, SizesFlushesCountsLeaksAndMergesHoles) {
   EXPECT_EQ(guided->Flush(1), 0);
 }
 
+TEST(DefaultPool, SearchesTheSubPoolOfItsLastSuccessFirst) {
+  auto* pool = static_cast<NOXMABDefaultMemoryPool*>(
+      Allocator::CreatePool(kGuidedSearch | kConstantSubPoolSize, 32768, nullptr));
+  // Two sub-pools: the pool's own, full but for one 2,000-byte hole, and a second one.
+  std::vector<void*> blocks;
+  while (pool->next == nullptr) blocks.push_back(pool->Allocate(2000 - 16, 0));
+  NOXMABSubPool* second = pool->next;
+  void* inSecond = blocks.back();
+  pool->Free(blocks[3], nullptr);
+  const auto lies = [](const void* block, NOXMABSubPool* subPool) {
+    const auto* start = reinterpret_cast<const char*>(subPool);
+    return block >= start && block < start + subPool->size;
+  };
+  ASSERT_TRUE(lies(inSecond, second));
+  EXPECT_EQ(pool->Hint(), second) << "the last block came from the second sub-pool";
+
+  NOXMABSubPool* found = nullptr;
+  PoolBlockHeader* block = pool->SearchWithHint(nullptr, 2000, found, false);
+  ASSERT_NE(block, nullptr);
+  EXPECT_EQ(found, second) << "the hint goes before the pool's own hole";
+  EXPECT_TRUE(lies(block, second));
+  EXPECT_EQ(block->Owner(), second);
+  EXPECT_TRUE(block->IsAllocated());
+
+  found = nullptr;
+  PoolBlockHeader* own = pool->SearchWithHint(pool, 2000, found, true);
+  ASSERT_NE(own, nullptr) << "a start sub-pool skips the hint";
+  EXPECT_EQ(found, pool);
+  EXPECT_EQ(own->Data(), blocks[3]) << "the one hole";
+  EXPECT_EQ(pool->SearchWithHint(pool, 2000, found, true), nullptr) << "only the pool's own, which is full";
+  EXPECT_EQ(pool->SearchWithHint(nullptr, 40000, found, false), nullptr) << "no growth";
+  EXPECT_EQ(pool->SearchWithHint(nullptr, 8, found, false), nullptr) << "less than a header";
+  EXPECT_EQ(pool->next, second);
+  EXPECT_EQ(pool->next->next, nullptr);
+
+  pool->Free(block->Data(), nullptr);
+  pool->Free(own->Data(), nullptr);
+  for (std::size_t index = 0; index < blocks.size(); ++index) {
+    if (index != 3) pool->Free(blocks[index], nullptr);
+  }
+  EXPECT_EQ(pool->IsEmpty(), -1) << "blocks from the search are released like any other";
+  EXPECT_EQ(NOXMABDefaultMemoryPool::BlockGranularity(), 8U);
+  EXPECT_EQ(pool->Flush(1), 0);
+}
+
 TEST(DefaultPool, DumpsItsSubPoolsThenOneLine) {
   NOXMABMemoryPool* pool = Allocator::CreatePool(kVolatile, 0, nullptr);
   pool->Allocate(40000, 0);
@@ -360,6 +450,30 @@ TEST(PagedPool, ReleasesItsPagesAndItsProvidersEmptyRegions) {
   EXPECT_EQ(record.totalBytes, 0U);
   EXPECT_EQ(pool->Flush(1), 0);
   (void)kept;
+}
+
+TEST(PagedPool, AProviderWithoutRegionsDeletesItselfAndThePoolTakesANewOne) {
+  const std::uint32_t before = NOXMABSysPageAllocator::LiveRegions();
+  auto* pool = static_cast<NOXMABSysPagedMemoryPool*>(Allocator::CreatePool(kPagedPool | kFlushable, 0, nullptr));
+  std::vector<void*> blocks;
+  for (int index = 0; index < 300; ++index) blocks.push_back(pool->Allocate(512, 0));
+  void* kept = blocks.back();
+  blocks.pop_back();
+  for (void* block : blocks) pool->Free(block, nullptr);
+  EXPECT_TRUE(pool->Provider().ReleaseEmptyRegions()) << "the region of the kept element stays";
+  EXPECT_EQ(NOXMABSysPageAllocator::LiveRegions(), before + 1);
+  pool->Free(kept, nullptr);
+  NOXMABSysPageAllocator* gone = &pool->Provider();
+  EXPECT_FALSE(gone->ReleaseEmptyRegions());
+  EXPECT_EQ(NOXMABSysPageAllocator::LiveRegions(), before);
+  // The pool forgot the deleted provider: a sanitizer would see any use of it.
+  void* again = pool->Allocate(512, 0);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(pool->Provider().Owner(), pool);
+  EXPECT_EQ(pool->Provider().RegionCount(), 1U);
+  pool->Free(again, nullptr);
+  EXPECT_EQ(pool->Flush(1), 0);
+  EXPECT_EQ(NOXMABSysPageAllocator::LiveRegions(), before);
 }
 
 TEST(PagedPool, StopsWhenDestroyedWithLiveElementsUnlessFlushable) {
