@@ -13,6 +13,7 @@
 #include "PublicInterfaces/tavik_api.h"
 #include "examples/draw/draw_model.h"
 #include "host/services/planted_faults.h"
+#include "host/topology/editing.h"
 #include "system/configuration.h"
 #include "system/memory/diagnostics/statistics.h"
 #include "system/platform/sanitizer.h"
@@ -94,7 +95,7 @@ class FaultSweep : public testing::Test {
 
   void LoseModel() {
     EXPECT_TRUE(InApiFrame([&] {
-                  for (const ModelBody& body : model_.bodies) body.body->lose();
+                  for (const ModelBody& body : model_.bodies) delete_entity(body.body);
                 }).ok());
     model_ = {};
   }
