@@ -2,7 +2,7 @@
 
 SOURCES = $(shell find PublicInterfaces bench binding examples hlr host math system tests -name '*.h' -o -name '*.cpp')
 
-.PHONY: all setup demo test test-sanitize format check-format clean
+.PHONY: all setup demo test test-sanitize fuzz format check-format clean
 
 all: setup
 	cmake --preset release
@@ -25,11 +25,25 @@ test-sanitize: setup
 	cmake --build --preset sanitize
 	ctest --preset sanitize
 
+# The fuzz targets, in build/fuzz/bin. Run one with its corpus folder, e.g.
+# build/fuzz/bin/restore_fuzzer CORPUS -max_total_time=600; keep what it finds in tests/fuzz/found/.
+fuzz: setup
+	@scripts/install-packages clang-19 libclang-rt-19-dev
+	cmake --preset fuzz
+	cmake --build --preset fuzz
+
 format:
 	@scripts/install-packages clang-format-14
 	@clang-format-14 -i $(SOURCES)
 
-check-format:
+check-# The fuzz targets, in build/fuzz/bin. Run one with its corpus folder, e.g.
+# build/fuzz/bin/restore_fuzzer CORPUS -max_total_time=600; keep what it finds in tests/fuzz/found/.
+fuzz: setup
+	@scripts/install-packages clang-19 libclang-rt-19-dev
+	cmake --preset fuzz
+	cmake --build --preset fuzz
+
+format:
 	@scripts/install-packages clang-format-14
 	@clang-format-14 --dry-run --Werror $(SOURCES)
 

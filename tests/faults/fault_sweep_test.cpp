@@ -25,7 +25,7 @@
 namespace {
 
 /// Sanitized builds are slow: they try every few turns of the faults, where the others try nearly each one.
-constexpr int kTurnsTried = kAddressSanitizer ? 40 : 250;
+constexpr int kTurnsTried = kAddressSanitizer ? 100 : 250;
 
 struct Scene {
   std::string part;
@@ -85,8 +85,11 @@ struct CallerState {
 
 class FaultSweep : public testing::Test {
  protected:
-  static void SetUpTestSuite() { ConfigureMemory().defaultKind = AllocationKind::kOperatorNew; }
-  static void TearDownTestSuite() { ConfigureMemory().defaultKind = AllocationKind::kMalloc; }
+  // The engine's blocks and the regions of its pools come from `operator new` too, so that they can fail.
+  static void SetUpTestSuite() {
+    ConfigureMemory().defaultKind = AllocationKind::kOperatorNew;
+    ConfigureMemory().chunkKind = AllocationKind::kOperatorNew;
+  }
 
   void TearDown() override {
     ClearFaults();
