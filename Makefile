@@ -5,7 +5,7 @@ SOURCES = $(shell find PublicInterfaces bench binding examples hlr host math sys
 # The tests of the system's threads under ThreadSanitizer; the rest of the library runs on one thread.
 TSAN_TESTS = Threads*:ThreadPool*:ThreadRegistry*:MutexHandle*:RecursiveMutex*:WaitPoint*
 
-.PHONY: all setup demo test test-sanitize test-tsan check-install bench format check-format clean
+.PHONY: all setup demo test test-sanitize test-tsan check-install bench fuzz format check-format clean
 
 all: setup
 	cmake --preset release
@@ -43,11 +43,25 @@ test-tsan: setup
 	cmake --build --preset tsan
 	build/tsan/bin/system_tests --gtest_brief=1 --gtest_filter='$(TSAN_TESTS)'
 
+# The fuzz targets, in build/fuzz/bin. Run one with its corpus folder, e.g.
+# build/fuzz/bin/restore_fuzzer CORPUS -max_total_time=600; keep what it finds in tests/fuzz/found/.
+fuzz: setup
+	@scripts/install-packages clang-19 libclang-rt-19-dev
+	cmake --preset fuzz
+	cmake --build --preset fuzz
+
 format:
 	@scripts/install-packages clang-format-14
 	@clang-format-14 -i $(SOURCES)
 
-check-format:
+check-# The fuzz targets, in build/fuzz/bin. Run one with its corpus folder, e.g.
+# build/fuzz/bin/restore_fuzzer CORPUS -max_total_time=600; keep what it finds in tests/fuzz/found/.
+fuzz: setup
+	@scripts/install-packages clang-19 libclang-rt-19-dev
+	cmake --preset fuzz
+	cmake --build --preset fuzz
+
+format:
 	@scripts/install-packages clang-format-14
 	@clang-format-14 --dry-run --Werror $(SOURCES)
 

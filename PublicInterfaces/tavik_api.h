@@ -31,8 +31,9 @@ class asm_model;
 /// Null `options` are the default ones, except that no stretch is too short to be a result.
 ///
 /// Fails with `ApiError::kEmptyList`, `ApiError::kNullEntity`, `TavikMessage::kNoBodiesFound`,
-/// `TavikMessage::kGeneralFailure`, or `TavikMessage::kCameraMismatch` when the other form of this function has used
-/// the token on one of the bodies. A host's computer (see `SetHLRComputerCreateFunction`) that raises an error while
+/// `TavikMessage::kGeneralFailure` (also for an eye, a target or a placed body beyond the range of `float`, which the
+/// results' points are), or `TavikMessage::kCameraMismatch` when the other form of this function has used the token
+/// on one of the bodies. A host's computer (see `SetHLRComputerCreateFunction`) that raises an error while
 /// bodies are added, the view is set or the results are walked fails the call with that error.
 TAVIK_EXPORT outcome api_tavik_compute(const ENTITY_LIST& bodies, int token, const NOXposition& eye,
                                        const NOXposition& target, int perspective, ENTITY_LIST& edges,

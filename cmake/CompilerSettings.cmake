@@ -21,3 +21,8 @@ if(TAVIK_SANITIZERS)
   add_compile_options(-fsanitize=${TAVIK_SANITIZERS} -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_link_options(-fsanitize=${TAVIK_SANITIZERS})
 endif()
+
+# Coverage for the fuzzer everywhere; the fuzz targets link its driver themselves.
+if(TAVIK_BUILD_FUZZERS)
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()

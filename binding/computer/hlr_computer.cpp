@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "PublicInterfaces/tavik_messages.h"
 #include "binding/adaptors/topology_adaptors.h"
 #include "binding/computer/kernel_computer.h"
 #include "binding/computer/result_browser.h"
 #include "host/topology/body.h"
+#include "host/topology/queries.h"
 
 namespace {
 
@@ -20,9 +22,32 @@ void RequireFinite(const double* values, int count) {
   RequireSensible(std::all_of(values, values + count, [](double value) { return std::isfinite(value); }));
 }
 
+/// Results are points of floats, so no part of a scene may lie beyond their reach. Within it, the products of a few
+/// coordinates that the motor forms stay finite.
+bool IsWithinReach(double coordinate) { return std::abs(coordinate) <= std::numeric_limits<float>::max(); }
+
 NOXMABMathPoint ToPoint(const double* coordinates) {
-  RequireFinite(coordinates, 3);
+  RequireSensible(std::all_of(coordinates, coordinates + 3, IsWithinReach));
   return {coordinates[0], coordinates[1], coordinates[2]};
+}
+
+/// The corners of the entity's box, moved by the placement (row-major, acting on columns) where there is one.
+void RequirePlacedWithinReach(ENTITY* entity, const double* matrix, const double* translation) {
+  const NOXbox box =
+      is_BODY(entity) ? get_body_box(static_cast<BODY*>(entity)) : get_face_box(static_cast<FACE*>(entity));
+  if (box.empty()) return;
+  for (int corner = 0; corner < 8; ++corner) {
+    const NOXposition point((corner & 1 ? box.high() : box.low()).x(), (corner & 2 ? box.high() : box.low()).y(),
+                            (corner & 4 ? box.high() : box.low()).z());
+    for (int row = 0; row < 3; ++row) {
+      double placed = point[row];
+      if (matrix) {
+        placed = translation[row];
+        for (int column = 0; column < 3; ++column) placed += matrix[3 * row + column] * point[column];
+      }
+      RequireSensible(IsWithinReach(placed));
+    }
+  }
 }
 
 NOXMABMath3x3Matrix ToMatrix(const double* m) {
@@ -41,7 +66,11 @@ class HLRComputerTOLM final : public HLRComputer {
   int AddBody(ENTITY* body, const double* matrix, const double* translation) override {
     check_entity(body);
     if (!is_BODY(body) && !is_FACE(body)) sys_error(tavik_error_number(TavikMessage::kNoBodiesFound));
-    if (!matrix || !translation) return engine_.AddBody(body);
+    if (!matrix || !translation) {
+      RequirePlacedWithinReach(body, nullptr, nullptr);
+      return engine_.AddBody(body);
+    }
+    RequirePlacedWithinReach(body, matrix, translation);
     const NOXMABMathTransformation placement(ToMatrix(matrix), AsVector(ToPoint(translation)));
     return engine_.AddBodyWithPlacement(body, &placement);
   }

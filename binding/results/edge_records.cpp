@@ -1,5 +1,9 @@
 #include "binding/results/edge_records.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "PublicInterfaces/tavik_messages.h"
 #include "PublicInterfaces/tavik_utils.h"
 #include "host/entity/annotation.h"
 #include "host/topology/body.h"
@@ -86,10 +90,14 @@ class EdgeRecorder {
     return {{start, end}, state, VisibilityCode(browser_.GetVisibility(), smooth_, state)};
   }
 
+  /// A placement may put a body beyond the reach of floats: that fails the call, where infinite points would not.
   std::vector<float> Points() {
     int count = 0;
     const float* const points = browser_.GetFloatPointsOfCurrentCurveDiscretized(&count);
-    return {points, points + 3 * count};
+    std::vector<float> copy(points, points + 3 * count);
+    if (!std::ranges::all_of(copy, [](float value) { return std::isfinite(value); }))
+      sys_error(tavik_error_number(TavikMessage::kGeneralFailure));
+    return copy;
   }
 
   HLRResultBrowser& browser_;

@@ -3,6 +3,7 @@
 #include "host/geometry/angles.h"
 #include "host/geometry/invalid_geometry.h"
 #include "host/geometry/nearest_point.h"
+#include "host/services/planted_faults.h"
 
 straight::straight(const NOXposition& root, const NOXvector& direction, const NOXinterval& range)
     : root(root), direction(direction), range(range) {
@@ -10,6 +11,7 @@ straight::straight(const NOXposition& root, const NOXvector& direction, const NO
 }
 
 curve_point straight::eval(double t, int order) const {
+  CountGeometryEvaluation();
   return {root + t * direction, order >= 1 ? direction : NOXvector(), {}};
 }
 
@@ -47,6 +49,7 @@ ellipse::ellipse(const NOXposition& centre, const NOXunit_vector& normal, const 
 }
 
 curve_point ellipse::eval(double t, int order) const {
+  CountGeometryEvaluation();
   const double sine = std::sin(t);
   const double cosine = std::cos(t);
   const NOXvector radial = cosine * majorAxis + sine * minorAxis;
@@ -85,6 +88,7 @@ helix::helix(const NOXposition& root, const NOXunit_vector& axis, const NOXvecto
 }
 
 curve_point helix::eval(double t, int order) const {
+  CountGeometryEvaluation();
   const double sine = std::sin(t);
   const double cosine = std::cos(t);
   const NOXvector radial = cosine * start + sine * quarterTurn_;

@@ -7,6 +7,7 @@
 #include "host/geometry/angles.h"
 #include "host/geometry/invalid_geometry.h"
 #include "host/geometry/nearest_point.h"
+#include "host/services/planted_faults.h"
 
 namespace {
 
@@ -112,6 +113,7 @@ plane::plane(const NOXposition& root, const NOXunit_vector& normal, const NOXvec
 }
 
 surface_point plane::eval(const NOXpar_pos& uv, int order) const {
+  CountGeometryEvaluation();
   surface_point at;
   at.point = root + (uv.u * xDirection + uv.v * yDirection);
   if (order < 1) return at;
@@ -179,6 +181,7 @@ cone::cone(const NOXposition& centre, const NOXunit_vector& axis, const NOXvecto
 }
 
 surface_point cone::eval(const NOXpar_pos& uv, int order) const {
+  CountGeometryEvaluation();
   const radial_direction e(*this, uv.v, radiusRatio);
   const double fromAxis = radius * (1 + uv.u * sine);
   surface_point at;
@@ -251,9 +254,15 @@ sphere::sphere(const NOXposition& centre, const NOXunit_vector& pole, const NOXv
   require_valid_geometry(is_radius(radius));
 }
 
-surface_point sphere::eval(const NOXpar_pos& uv, int order) const { return profile(*this).eval(uv, order); }
+surface_point sphere::eval(const NOXpar_pos& uv, int order) const {
+  CountGeometryEvaluation();
+  return profile(*this).eval(uv, order);
+}
 
-NOXunit_vector sphere::eval_normal(const NOXpar_pos& uv) const { return profile(*this).normal(uv); }
+NOXunit_vector sphere::eval_normal(const NOXpar_pos& uv) const {
+  CountGeometryEvaluation();
+  return profile(*this).normal(uv);
+}
 
 NOXpar_box sphere::param_range() const { return {kLatitudes, kBaseTurn}; }
 
@@ -280,9 +289,15 @@ torus::torus(const NOXposition& centre, const NOXunit_vector& axis, const NOXvec
   require_valid_geometry(is_radius(majorRadius) && is_radius(minorRadius) && minorRadius < majorRadius);
 }
 
-surface_point torus::eval(const NOXpar_pos& uv, int order) const { return profile(*this).eval(uv, order); }
+surface_point torus::eval(const NOXpar_pos& uv, int order) const {
+  CountGeometryEvaluation();
+  return profile(*this).eval(uv, order);
+}
 
-NOXunit_vector torus::eval_normal(const NOXpar_pos& uv) const { return profile(*this).normal(uv); }
+NOXunit_vector torus::eval_normal(const NOXpar_pos& uv) const {
+  CountGeometryEvaluation();
+  return profile(*this).normal(uv);
+}
 
 NOXunit_vector torus::normal_from(const NOXpar_pos&, const surface_point& at) const {
   return normalise(cross(at.du, at.dv));

@@ -6,6 +6,7 @@
 #include "host/geometry/invalid_geometry.h"
 #include "host/geometry/spline_search.h"
 #include "host/geometry/spline_spans.h"
+#include "host/services/planted_faults.h"
 
 struct spline_curve::evaluation_data {
   explicit evaluation_data(const spline_curve& owner)
@@ -66,6 +67,7 @@ spline_curve::spline_curve(spline_basis knots, std::vector<control_point> points
 spline_curve::~spline_curve() = default;
 
 curve_point spline_curve::eval(double t, int order) const {
+  CountGeometryEvaluation();
   if (order == 0) return data_->eval<0>(t);
   return order == 1 ? data_->eval<1>(t) : data_->eval<2>(t);
 }

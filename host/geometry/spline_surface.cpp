@@ -9,6 +9,7 @@
 #include "host/geometry/spline_search.h"
 #include "host/geometry/spline_spans.h"
 #include "host/geometry/spline_trim.h"
+#include "host/services/planted_faults.h"
 
 namespace {
 
@@ -230,11 +231,15 @@ spline::spline(spline_basis uKnots, spline_basis vKnots, std::vector<control_poi
 spline::~spline() = default;
 
 surface_point spline::eval(const NOXpar_pos& uv, int order) const {
+  CountGeometryEvaluation();
   if (order == 0) return data_->eval<0>(uv);
   return order == 1 ? data_->eval<1>(uv) : data_->eval<2>(uv);
 }
 
-NOXunit_vector spline::eval_normal(const NOXpar_pos& uv) const { return normal_from(uv, data_->eval<1>(uv)); }
+NOXunit_vector spline::eval_normal(const NOXpar_pos& uv) const {
+  CountGeometryEvaluation();
+  return normal_from(uv, data_->eval<1>(uv));
+}
 
 NOXunit_vector spline::normal_from(const NOXpar_pos& uv, const surface_point& at) const {
   const auto normalAt = [this](const NOXpar_pos& other) {

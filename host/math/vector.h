@@ -66,11 +66,19 @@ inline bool perpendicular(const NOXunit_vector& a, const NOXunit_vector& b, doub
   return std::abs(dot(a, b)) <= tolerance;
 }
 
-/// `v` without its component along `axis`. A vector that is already perpendicular keeps its bits.
+/// `v` without its component along `axis`. A vector that is already perpendicular keeps its bits, and so does the
+/// answer when it is taken again.
 inline NOXvector perpendicular_part(const NOXvector& v, const NOXunit_vector& axis) {
   constexpr double kRounding = 1e-14;
-  const double along = dot(v, axis);
-  return std::abs(along) <= kRounding * v.len() ? v : v - along * axis;
+  // A vector nearly along the axis loses most of its digits to the first pass, which leaves more of the axis than
+  // rounding would: the second takes that off.
+  NOXvector part = v;
+  for (int pass = 0; pass < 2; ++pass) {
+    const double along = dot(part, axis);
+    if (std::abs(along) <= kRounding * part.len()) break;
+    part = part - along * axis;
+  }
+  return part;
 }
 
 /// A point in model space.

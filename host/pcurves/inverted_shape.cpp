@@ -1,6 +1,7 @@
 #include "host/pcurves/inverted_shape.h"
 
 #include "host/services/messages.h"
+#include "host/services/planted_faults.h"
 
 namespace {
 
@@ -112,11 +113,13 @@ NOXpar_pos InvertedShape::foot_from_guide(const NOXposition& point, const NOXpar
 }
 
 NOXpar_pos InvertedShape::position(double t) const {
+  CountGeometryEvaluation();
   const NOXpar_pos guess = guide_at(t).position;
   return invertible_.contains(t) ? foot_from_guide(path_.position(t), guess) : guess;
 }
 
 pcurve_point InvertedShape::eval(double t) const {
+  CountGeometryEvaluation();
   const pcurve_point guess = guide_at(t);
   if (!invertible_.contains(t)) return guess;
   const curve_point at = path_.eval(t);

@@ -204,9 +204,12 @@ TEST(Compute, BadArgumentsFailTheCallAndChangeNothing) {
     options.set_resolution(resolution);
     return TryCompute(scene, view, results, 7, &options).error_number();
   };
-  NOXtransf nowhere = translate_transf({kNaN, 0, 0}), boundless = scale_transf(kInfinity);
+  // Results are float points: a scene beyond their reach cannot be drawn.
+  constexpr double kBeyondFloats = 1e39;
+  NOXtransf nowhere = translate_transf({kNaN, 0, 0}), boundless = scale_transf(kInfinity),
+            faraway = translate_transf({0, kBeyondFloats, 0}), huge = scale_transf(kBeyondFloats / 10);
   qiv_body_occurrence misplaced(body, {&nowhere}), unbounded(body, {&boundless}), unplaced(body, {}),
-      bodiless(nullptr, {nullptr});
+      bodiless(nullptr, {nullptr}), outOfReach(body, {&faraway}), tooBig(body, {&huge});
 
   EXPECT_EQ(error(ENTITY_LIST{}), empty);
   EXPECT_EQ(error(VOID_LIST{}), empty);
@@ -217,6 +220,9 @@ TEST(Compute, BadArgumentsFailTheCallAndChangeNothing) {
   EXPECT_EQ(error(VOID_LIST{&unplaced}), noBodies);
   EXPECT_EQ(error(VOID_LIST{&misplaced}), general);
   EXPECT_EQ(error(VOID_LIST{&unbounded}), general);
+  EXPECT_EQ(error(VOID_LIST{&outOfReach}), general);
+  EXPECT_EQ(error(VOID_LIST{&tooBig}), general);
+  EXPECT_EQ(error(bodies, {{kBeyondFloats, 0, 0}, {}}), general);
   EXPECT_EQ(error(bodies, {{kInfinity, 0, 0}, {}}), general);
   EXPECT_EQ(error(bodies, {{100, 0, 0}, {0, kNaN, 0}}), general);
   EXPECT_EQ(error(bodies, {{1, 2, 3}, {1, 2, 3}}), general);

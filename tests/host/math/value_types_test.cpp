@@ -26,6 +26,24 @@ TEST(UnitVector, SurvivesASecondNormalisationBitForBit) {
   EXPECT_TRUE(normalise({}).is_zero(0));
 }
 
+TEST(PerpendicularPart, IsPerpendicularAndSurvivesASecondTakingBitForBit) {
+  // The last ones lie nearly along their axis, where one pass of projection leaves far more than rounding.
+  const struct {
+    NOXvector v;
+    NOXvector axis;
+  } kCases[] = {
+      {{3, 4, 5}, {0, 0, 1}}, {{1, 2, 3}, {1, 1, 1}}, {{30, 0, 0}, {37179490, 0, 1}}, {{1, 1e-9, 0}, {1, 0, 1e-12}}};
+  for (const auto& [v, axis] : kCases) {
+    const NOXunit_vector unit = normalise(axis);
+    const NOXvector part = perpendicular_part(v, unit);
+    EXPECT_LE(std::abs(dot(part, unit)), 1e-14 * part.len());
+    const NOXvector again = perpendicular_part(part, unit);
+    EXPECT_EQ(again.x(), part.x());
+    EXPECT_EQ(again.y(), part.y());
+    EXPECT_EQ(again.z(), part.z());
+  }
+}
+
 TEST(Transf, ActsOnRowVectorsAndDoesNotScaleItsTranslation) {
   const NOXtransf placement({{0, 1, 0}, {-1, 0, 0}, {0, 0, 1}}, {10, 20, 30}, 2);
   EXPECT_TRUE(same_point(NOXposition(1, 2, 3) * placement, {6, 22, 36}, 0));
