@@ -54,14 +54,7 @@ format:
 	@scripts/install-packages clang-format-14
 	@clang-format-14 -i $(SOURCES)
 
-check-# The fuzz targets, in build/fuzz/bin. Run one with its corpus folder, e.g.
-# build/fuzz/bin/restore_fuzzer CORPUS -max_total_time=600; keep what it finds in tests/fuzz/found/.
-fuzz: setup
-	@scripts/install-packages clang-19 libclang-rt-19-dev
-	cmake --preset fuzz
-	cmake --build --preset fuzz
-
-format:
+check-format:
 	@scripts/install-packages clang-format-14
 	@clang-format-14 --dry-run --Werror $(SOURCES)
 
