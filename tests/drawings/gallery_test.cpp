@@ -80,7 +80,6 @@ struct KnownWrongTurnedView {
 constexpr KnownWrongTurnedView kKnownWrongTurnedViews[] = {
     {"bracket", "iso", 1.9},
     {"bracket", "iso", -2.6},
-    {"pulley", "oblique2", -2.6},
 };
 
 bool IsKnownWrongTurned(std::string_view part, std::string_view view, double angle) {
