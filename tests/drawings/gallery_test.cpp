@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -75,6 +76,46 @@ TEST_P(GalleryPart, LooksTheSameWhenMovedAndScaledWithItsView) {
     const double reach = distance(expected->view.eye, expected->view.target);
     const NOXtransf placement = RandomMotion(motion.seed, reach) * scale_transf(motion.scale);
     EXPECT_LE(WrongInkOf(DrawMoved(model, expected->view, placement), *expected), kAllowedWrongInk);
+  }
+}
+
+struct KnownWrongTurnedView {
+  std::string_view part;
+  std::string_view view;
+  double angle;
+};
+
+/// Right as the part is given, wrong with its seams turned, for causes not yet traced. They must leave the list once
+/// they are right.
+constexpr KnownWrongTurnedView kKnownWrongTurnedViews[] = {
+    {"bracket", "iso", 1.9},
+    {"bracket", "iso", -2.6},
+};
+
+bool IsKnownWrongTurned(std::string_view part, std::string_view view, double angle) {
+  return std::ranges::any_of(kKnownWrongTurnedViews, [&](const KnownWrongTurnedView& known) {
+    return known.part == part && known.view == view && known.angle == angle;
+  });
+}
+
+// A closed face is cut along its seams, and a silhouette that meets a cut must be drawn the same wherever it falls.
+TEST_P(GalleryPart, LooksTheSameWithItsSeamsTurnedElsewhere) {
+  std::ifstream file(GalleryPath(part_));
+  const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  for (const double angle : {0.37, 1.9, -2.6}) {
+    SCOPED_TRACE(testing::Message() << "turned by " << angle);
+    const std::string turned = TurnReferenceDirections(text, angle);
+    for (const ExpectedView& expected : views_) {
+      SCOPED_TRACE(expected.name);
+      if (IsKnownWrong(part_, expected.name)) continue;
+      double wrongInk = 0;
+      EXPECT_NO_THROW(wrongInk = WrongInkOf(DrawModel(ParseModel(turned), expected.view), expected));
+      if (IsKnownWrongTurned(part_, expected.name, angle)) {
+        EXPECT_GT(wrongInk, kAllowedWrongInk) << "no longer wrong: take it off the list";
+      } else {
+        EXPECT_LE(wrongInk, kAllowedWrongInk);
+      }
+    }
   }
 }
 

@@ -2,7 +2,11 @@
 
 #include <complex>
 #include <numbers>
+#include <optional>
 #include <random>
+#include <sstream>
+#include <utility>
+#include <vector>
 
 #include "host/topology/editing.h"
 
@@ -38,7 +42,46 @@ void Multiply(std::vector<Polyline>& lines, Complex factor) {
   }
 }
 
+/// Reads three numbers from `words`, starting at `at`.
+NOXvector VectorAt(const std::vector<std::string>& words, std::size_t at) {
+  return {std::stod(words.at(at)), std::stod(words.at(at + 1)), std::stod(words.at(at + 2))};
+}
+
+void WriteVectorAt(std::vector<std::string>& words, std::size_t at, const NOXvector& vector) {
+  for (int i = 0; i < 3; ++i) {
+    std::ostringstream number;
+    number.precision(17);
+    number << vector[i];
+    words.at(at + i) = number.str();
+  }
+}
+
+/// Where the reference direction follows the surface's keyword, and where the axis that it turns about does; for a
+/// cone only when it is circular, since its reference direction is also its major axis.
+std::optional<std::pair<std::size_t, std::size_t>> ReferenceAndAxis(const std::vector<std::string>& words,
+                                                                    std::size_t keyword) {
+  const std::string& word = words[keyword];
+  if (word == "plane" || word == "sphere" || word == "torus") return std::pair(keyword + 7, keyword + 4);
+  if (word == "cone" && std::stod(words.at(keyword + 10)) == 1) return std::pair(keyword + 7, keyword + 4);
+  return std::nullopt;
+}
+
 }  // namespace
+
+std::string TurnReferenceDirections(std::string_view modelText, double angle) {
+  std::istringstream stream{std::string(modelText)};
+  std::vector<std::string> words;
+  for (std::string word; stream >> word;) words.push_back(word);
+  for (std::size_t at = 0; at < words.size(); ++at) {
+    const auto found = ReferenceAndAxis(words, at);
+    if (!found) continue;
+    const auto [reference, axis] = *found;
+    WriteVectorAt(words, reference, VectorAt(words, reference) * rotate_transf(angle, VectorAt(words, axis)));
+  }
+  std::string text;
+  for (const std::string& word : words) text += word + ' ';
+  return text;
+}
 
 NOXtransf RandomMotion(unsigned seed, double reach) {
   std::mt19937 generator(seed);

@@ -147,6 +147,8 @@ TEST(Outline, IsTheWholeDrawingOfATorus) {
       {"nearly level, in parallel", {{300, 200, 3}, {0, 0, 0}, false}},
       {"from above", {{100, 60, 120}, {0, 0, 0}, false}},
       {"a hair below the level of the axis", {{0.00602597356, 405, -0.0105591876}, {0, 0, 0}, false}},
+      // The outline crosses the cuts round the tube where they are seen edge-on, close to a sample of each.
+      {"nearly from above, beside a cut", {{2.938685414, 13.825427881, 404.753284943}, {0, 0, 0}, false}},
   };
   for (const auto& [name, view] : kViews) {
     SCOPED_TRACE(name);

@@ -7,6 +7,10 @@ namespace {
 constexpr int kMostSteps = 30;
 constexpr double kFineDotTolerance = 1e-5;
 constexpr double kSideStep = 0.01;  ///< In the parameter plane.
+/// Newton steps that settle a crossing on the zero of the silhouette function, and the value at which they stop.
+constexpr int kMostNewtonSteps = 12;
+constexpr double kZeroOfFunction = 1e-13;
+constexpr double kSlopeStep = 1e-7;  ///< A share of the piece's span, for the slope by central differences.
 
 /// The silhouette function along a piece, by the parameter of its curve.
 class FunctionAlongPiece {
@@ -107,4 +111,35 @@ std::optional<NOXMABCrvParam> NOXcMedge::SilhouetteZero(const NOXcHface& face, d
   }
   if (std::min(std::abs(atStart), std::abs(atEnd)) >= kFineDotTolerance) return std::nullopt;
   return std::abs(atStart) <= std::abs(atEnd) ? function.start : function.end;
+}
+
+NOXMABCrvParam NOXcMedge::ExactSilhouetteCrossing(const NOXcHface& face, const NOXMABCrvParam& near) const {
+  const NOXcCosedge* cosedge = stretch->FindCosedgeOnFace(face);
+  if (!cosedge || !cosedge->pcurve || !stretch->owner) return near;
+  // Both faces meet the stretch's ends, and a silhouette that grazes a vertex is taken to pass through it.
+  for (const NOXMABCrvParam& end : {stretch->startParam, stretch->endParam}) {
+    if (ParamDistance(near, end) < stretch->ParamTolerance()) return near;
+  }
+  const auto value = [&](double at) {
+    return face.SilhouetteFunction(cosedge->GetSurfaceParam(NOXMABCrvParam(at, near)));
+  };
+  // The neighbours' spans are not known here, so this piece's span, on either side, stands for them.
+  const double span = std::abs(GetEndParam().GetParam() - param.GetParam());
+  const double low = std::max(std::min(param.GetParam(), GetEndParam().GetParam()) - span,
+                              std::min(stretch->startParam.GetParam(), stretch->endParam.GetParam()));
+  const double high = std::min(std::max(param.GetParam(), GetEndParam().GetParam()) + span,
+                               std::max(stretch->startParam.GetParam(), stretch->endParam.GetParam()));
+  const double step = kSlopeStep * std::max(span, kMathTolerance);
+  double at = near.GetParam();
+  double atValue = value(at);
+  const double start = std::abs(atValue);
+  for (int i = 0; i < kMostNewtonSteps && std::abs(atValue) > kZeroOfFunction; ++i) {
+    const double slope = (value(at + step) - value(at - step)) / (2 * step);
+    if (!std::isfinite(slope) || slope == 0) break;
+    const double next = at - atValue / slope;
+    if (!(next >= low && next <= high)) break;
+    at = next;
+    atValue = value(at);
+  }
+  return std::abs(atValue) < std::min(start, kDotTolerance) ? NOXMABCrvParam(at, near) : near;
 }

@@ -76,6 +76,11 @@ struct NOXcMedge : Pooled<NOXcMedge, kPiecePool> {
   std::optional<NOXMABCrvParam> SilhouetteCrossing(const NOXcHface& face, double atStart, double atEnd) const;
   /// The same with a finer threshold, for ends at which the function is nearly zero.
   std::optional<NOXMABCrvParam> SilhouetteZero(const NOXcHface& face, double atStart, double atEnd) const;
+  /// A crossing found within the dot tolerance, moved onto the zero of the silhouette function beside it, so that the
+  /// faces on either side of a shared edge, whose walks take its pieces in opposite orders, meet it at one point.
+  /// Stays within the piece and its neighbours on the stretch; answers `near` where it finds no closer zero there, and
+  /// where it is an end of the stretch.
+  NOXMABCrvParam ExactSilhouetteCrossing(const NOXcHface& face, const NOXMABCrvParam& near) const;
 
   NOXMABMathPoint point;
   NOXMABCrvParam param;

@@ -11,6 +11,7 @@ constexpr double kClearAlone = 0.5;
 constexpr double kClearOnBoundary = 0.01;
 constexpr double kClearOnTorusBoundary = 0.05;
 constexpr double kClearAtLast = 0.001;
+constexpr double kSideStep = 0.01;  ///< In the parameter plane.
 
 int SignBeyond(double value, double threshold) { return std::abs(value) > threshold ? SignOf(value) : 0; }
 
@@ -49,6 +50,24 @@ std::optional<int> FacingOnBoundary(const NOXcHface& face, const NOXcSloop& loop
   return facing != 0 ? std::optional(facing) : std::nullopt;
 }
 
+/// Where the facing of the inside is sampled: the middle of the loop's parameter box, unless that lies outside the
+/// region, as it does for a crescent between a silhouette and an edge; then a point beside the middle of an edge.
+NOXMABSurParam InsidePoint(const NOXcSloop& loop) {
+  const NOXMABSurParam middle(0.5, 0.5, loop.ParamBox());
+  const NOXcSface& region = *loop.region;
+  // An inner loop is not what the region's test of containment asks about.
+  if (&loop != region.firstLoop || region.ClassifyPoint(middle) != Containment::kOutside) return middle;
+  for (const NOXcCosedge& cosedge : loop.Cosedges()) {
+    if (!IsWorthSampling(cosedge)) continue;
+    const NOXMABCrvParam along = cosedge.stretch->Midpoint();
+    for (const double side : {kSideStep, -kSideStep}) {
+      const NOXMABSurParam beside = cosedge.GetSurfaceParam(along).Translate(side * cosedge.SideInParams(along));
+      if (region.ClassifyPoint(beside) == Containment::kInside) return beside;
+    }
+  }
+  return middle;
+}
+
 }  // namespace
 
 int NOXcSmodel::LoopFacing(const NOXcSloop& loop, bool mustDecide) {
@@ -56,6 +75,6 @@ int NOXcSmodel::LoopFacing(const NOXcSloop& loop, bool mustDecide) {
   const NOXcHface& face = *loop.region->face;
   if (const auto facing = FacingOnBoundary(face, loop)) return *facing;
 
-  const double inside = face.SilhouetteFunction(NOXMABSurParam(0.5, 0.5, loop.ParamBox()));
+  const double inside = face.SilhouetteFunction(InsidePoint(loop));
   return mustDecide ? SignOf(inside + kMathEpsilon) : SignBeyond(inside, kClearAtLast);
 }

@@ -115,12 +115,17 @@ class LoopSearch {
     const bool startsOnSilhouette = std::abs(piece.atStart) < kDotTolerance;
     const bool endsOnSilhouette = std::abs(piece.atEnd) < kDotTolerance;
     if (startsOnSilhouette && endsOnSilhouette) return CrossingOnTangentPiece(piece);
-    if (startsOnSilhouette && !followsCrossing_) return CrossingAtEnd(piece, piece.StartParam(), startsEdge);
-    if (endsOnSilhouette && !followsCrossing_) {
-      return CrossingAtEnd(piece, piece.EndParam(), following_.piece->stretch->owner != edge_);
+    std::optional<Crossing> crossing;
+    if (startsOnSilhouette && !followsCrossing_) {
+      crossing = CrossingAtEnd(piece, piece.StartParam(), startsEdge);
+    } else if (endsOnSilhouette && !followsCrossing_) {
+      crossing = CrossingAtEnd(piece, piece.EndParam(), following_.piece->stretch->owner != edge_);
+    } else if (piece.atStart * piece.atEnd < 0) {
+      crossing = AsCrossing(piece.piece->SilhouetteCrossing(face_, piece.atStart, piece.atEnd));
     }
-    if (piece.atStart * piece.atEnd >= 0) return std::nullopt;
-    return AsCrossing(piece.piece->SilhouetteCrossing(face_, piece.atStart, piece.atEnd));
+    // Found within the dot tolerance only: the face on the other side of the edge must find the same point.
+    if (crossing) crossing->param = piece.piece->ExactSilhouetteCrossing(face_, crossing->param);
+    return crossing;
   }
 
   std::optional<Crossing> CrossingOnTangentPiece(const SampledPiece& piece) {
