@@ -5,6 +5,7 @@
 
 #include "PublicInterfaces/tavik_edge.h"
 #include "host/geometry/analytic_curves.h"
+#include "host/geometry/composite_curve.h"
 #include "host/geometry/point_spline.h"
 #include "host/math/resolutions.h"
 #include "host/operations/silhouette_edges.h"
@@ -50,25 +51,56 @@ std::optional<double> ParamOn(const curve& shape, const NOXposition& point, doub
   return t;
 }
 
-/// The interval of the curve that the polyline runs along, from its first through its middle to its last point.
-std::optional<NOXinterval> IntervalOn(const curve& shape, const NOXinterval& range, const TAVIK_EDGE& result,
-                                      double reach) {
+/// What a kernel silhouette gives the result: the stretch of its curve that the polyline runs along, over this
+/// interval, or, when that stretch runs across the start of a closed curve, a composite of the two stretches on either
+/// side of the start, over its whole range.
+struct Match {
+  NOXinterval interval;
+  curve_ptr composite;
+};
+
+/// The stretch of a closed curve from `from` to `to`, which are in the period of `base` and run forwards: all of it
+/// when it does not cross the start, else the stretches up to the period's end and from its start.
+std::optional<Match> AcrossTheStart(const curve_ptr& shape, const NOXinterval& base, double from, double to) {
+  if (to <= base.end_pt() + NOXresnor) return Match{{from, std::min(to, base.end_pt())}, nullptr};
+  const NOXinterval beforeStart(from, base.end_pt());
+  const NOXinterval afterStart(base.start_pt(), to - shape->param_period());
+  if (beforeStart.length() < NOXresnor) return Match{afterStart, nullptr};
+  // The stretches meet at a point of one curve, but its evaluations at the two ends of its period may part by more
+  // than the absolute tolerance.
+  curve_ptr composite = sg_composite_curve({{shape, beforeStart}, {shape, afterStart}}, NOXresfit);
+  return Match{composite->param_range(), std::move(composite)};
+}
+
+/// How the polyline runs along the curve, from its first through its middle to its last point.
+std::optional<Match> MatchOn(const curve_ptr& path, const NOXinterval& range, const TAVIK_EDGE& result, double reach) {
+  const curve& shape = *path;
   const int last = result.GetNPoints() - 1;
   const auto s0 = ParamOn(shape, PointOf(result, 0), range.start_pt(), reach);
   const auto sm = ParamOn(shape, PointOf(result, std::max(0, (last + 1) / 2 - 1)), range.mid_pt(), reach);
   const auto sn = ParamOn(shape, PointOf(result, last), range.end_pt(), reach);
   if (!s0 || !sm || !sn) return std::nullopt;
-  if (shape.periodic()) {
-    // Unwrap the middle and the end into the period after the start; the polyline runs the short way through the
-    // middle, forwards when the middle comes first.
-    const double period = shape.param_period();
-    const auto after = [&](double t) { return *s0 + std::fmod(std::fmod(t - *s0, period) + period, period); };
-    const double middle = after(*sm), end = after(*sn);
-    return middle <= end ? NOXinterval(*s0, end) : NOXinterval(end - period, *s0);
+  if (!shape.periodic()) {
+    if (*s0 < *sm && *sm < *sn) return Match{{*s0, *sn}, nullptr};
+    if (*sn < *sm && *sm < *s0) return Match{{*sn, *s0}, nullptr};
+    return std::nullopt;
   }
-  if (*s0 < *sm && *sm < *sn) return NOXinterval(*s0, *sn);
-  if (*sn < *sm && *sm < *s0) return NOXinterval(*sn, *s0);
-  return std::nullopt;
+  // A closed curve, which is periodic: the polyline may run across its start, and its parameters may lie in other
+  // periods.
+  const double period = shape.param_period();
+  const NOXinterval base(range.start_pt(), range.start_pt() + period);
+  const auto inBase = [&](double t) {
+    return base.start_pt() + std::fmod(std::fmod(t - base.start_pt(), period) + period, period);
+  };
+  const auto after = [&](double from, double t) {
+    return from + std::fmod(std::fmod(t - from, period) + period, period);
+  };
+  const double first = inBase(*s0);
+  const double middle = after(first, *sm), end = after(first, *sn);
+  // The polyline runs the short way through its middle: forwards when the middle comes first.
+  if (middle <= end) return AcrossTheStart(path, base, first, end);
+  const double back = inBase(*sn);
+  return AcrossTheStart(path, base, back, after(back, first));
 }
 
 /// A straight edge when every point lies within `NOXresfit` of the chord, else a spline edge through them all.
@@ -92,6 +124,13 @@ EDGE* EdgeThrough(const std::vector<NOXposition>& points) {
   return new EDGE(start, new VERTEX(last), new CURVE(std::move(shape)), range);
 }
 
+EDGE* EdgeAlong(curve_ptr shape) {
+  const NOXinterval range = shape->param_range();
+  auto* const start = new VERTEX(shape->eval_position(range.start_pt()));
+  auto* const end = new VERTEX(shape->eval_position(range.end_pt()));
+  return new EDGE(start, end, new CURVE(std::move(shape)), range);
+}
+
 /// Makes the curve of a result on a silhouette, and keeps its edge as the result's silhouette.
 CURVE* RebuildCurve(TAVIK_EDGE& result, const Closeness& closeness) {
   const NOXtransf placement = PlacementOf(result);
@@ -102,19 +141,23 @@ CURVE* RebuildCurve(TAVIK_EDGE& result, const Closeness& closeness) {
                                        TAVIK_EDGE::projection_type, candidates));
   }
   EDGE* kept = nullptr;
-  NOXinterval interval;
+  Match match;
   for (ENTITY* candidate : candidates) {
     auto* const edge = static_cast<EDGE*>(candidate);
     const NOXbox reach = get_edge_box(edge).enlarged(10 * closeness.tolerance);
     if (candidates.count() > 1 && !(reach >> result.GetBox())) continue;
-    const curve& shape = edge->geometry()->equation();
-    if (const auto on = IntervalOn(shape, edge->curve_range(), result, closeness.factor * closeness.tolerance)) {
+    if (const auto on =
+            MatchOn(edge->geometry()->shape(), edge->curve_range(), result, closeness.factor * closeness.tolerance)) {
       kept = edge;
-      interval = *on;
+      match = *on;
       break;
     }
   }
-  if (kept) {
+  NOXinterval interval = match.interval;
+  if (kept && match.composite) {
+    // The composite is kept in an edge of its own, which later calls find.
+    kept = EdgeAlong(match.composite->transformed(toBody));
+  } else if (kept) {
     kept->geometry()->set_shape(kept->geometry()->equation().transformed(toBody));
   } else if (result.GetNPoints() >= 2 && !same_point(PointOf(result, 0), PointOf(result, result.GetNPoints() - 1))) {
     std::vector<NOXposition> points;

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "host/geometry/composite_curve.h"
 #include "host/geometry/curve.h"
 #include "host/topology/geometry_entities.h"
 #include "host/topology/queries.h"
@@ -71,6 +72,15 @@ TEST(SilhouetteCurve, FollowsEachSilhouetteAndIsMadeOnce) {
   }
 }
 
+/// The kind of the curve, or of each of its pieces when it is a composite.
+std::vector<curve_type> KindsOf(const curve& shape) {
+  if (shape.type() != curve_type::kComposite) return {shape.type()};
+  std::vector<curve_type> kinds;
+  for (const curve_piece& piece : static_cast<const composite_curve&>(shape).pieces)
+    kinds.push_back(piece.shape->type());
+  return kinds;
+}
+
 TEST(SilhouetteCurve, ComesFromTheKernelsSilhouetteWhereOneMatches) {
   const struct {
     const char* part;
@@ -81,8 +91,35 @@ TEST(SilhouetteCurve, ComesFromTheKernelsSilhouetteWhereOneMatches) {
     for (TAVIK_EDGE* result : AsEdges(Compute(ENTITY_LIST{LoadBody(part)}, kPerspectiveView))) {
       if (result->GetEdge()) continue;
       ASSERT_NE(result->GetCurve(), nullptr);
-      EXPECT_EQ(result->GetCurve()->equation().type(), type);
+      for (const curve_type kind : KindsOf(result->GetCurve()->equation())) EXPECT_EQ(kind, type);
     }
+  }
+}
+
+/// The stretches of a closed silhouette that run across its start are two pieces of it, in an edge of their own.
+TEST(SilhouetteCurve, AcrossTheStartOfAClosedSilhouetteIsAComposite) {
+  for (const char* part : {"sphere", "torus"}) {
+    SCOPED_TRACE(part);
+    int composites = 0;
+    for (TAVIK_EDGE* result : AsEdges(Compute(ENTITY_LIST{LoadBody(part)}, kObliqueView))) {
+      if (result->GetEdge() || result->GetNPoints() < 2) continue;
+      const CURVE* const made = result->GetCurve();
+      ASSERT_NE(made, nullptr);
+      if (made->equation().type() != curve_type::kComposite) continue;
+      ++composites;
+      const auto& pieces = static_cast<const composite_curve&>(made->equation()).pieces;
+      ASSERT_EQ(pieces.size(), 2u);
+      EXPECT_EQ(pieces[0].shape->type(), pieces[1].shape->type()) << "both from one silhouette";
+      EXPECT_TRUE(same_point(pieces[0].shape->eval_position(pieces[0].range.end_pt()),
+                             pieces[1].shape->eval_position(pieces[1].range.start_pt()), 1e-6));
+      const double period = pieces[0].shape->param_period();
+      ASSERT_GT(period, 0);
+      EXPECT_NEAR(pieces[0].range.end_pt() - period, pieces[1].range.start_pt(), 1e-9) << "they meet at its start";
+      EXPECT_LT(pieces[0].range.length() + pieces[1].range.length(), period);
+      EXPECT_NEAR(result->GetSegment()->intval().length(), pieces[0].range.length() + pieces[1].range.length(), 1e-9);
+      EXPECT_EQ(result->get_silhouette()->geometry(), made);
+    }
+    EXPECT_GT(composites, 0);
   }
 }
 
