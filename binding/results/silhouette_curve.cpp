@@ -4,11 +4,11 @@
 #include <optional>
 
 #include "PublicInterfaces/tavik_edge.h"
+#include "binding/results/silhouette_memo.h"
 #include "host/geometry/analytic_curves.h"
 #include "host/geometry/composite_curve.h"
 #include "host/geometry/point_spline.h"
 #include "host/math/resolutions.h"
-#include "host/operations/silhouette_edges.h"
 #include "host/services/api_frame.h"
 #include "host/topology/editing.h"
 #include "host/topology/geometry_entities.h"
@@ -124,10 +124,11 @@ EDGE* EdgeThrough(const std::vector<NOXposition>& points) {
   return new EDGE(start, new VERTEX(last), new CURVE(std::move(shape)), range);
 }
 
-EDGE* EdgeAlong(curve_ptr shape) {
-  const NOXinterval range = shape->param_range();
+/// An edge over the stretch of the curve; a closed one has one vertex.
+EDGE* EdgeAlong(curve_ptr shape, const NOXinterval& range) {
   auto* const start = new VERTEX(shape->eval_position(range.start_pt()));
-  auto* const end = new VERTEX(shape->eval_position(range.end_pt()));
+  const NOXposition endPoint = shape->eval_position(range.end_pt());
+  auto* const end = shape->periodic() && same_point(start->coords(), endPoint) ? start : new VERTEX(endPoint);
   return new EDGE(start, end, new CURVE(std::move(shape)), range);
 }
 
@@ -135,38 +136,29 @@ EDGE* EdgeAlong(curve_ptr shape) {
 CURVE* RebuildCurve(TAVIK_EDGE& result, const Closeness& closeness) {
   const NOXtransf placement = PlacementOf(result);
   const NOXtransf toBody = placement.inverse();
-  ENTITY_LIST candidates;
-  if (result.GetFace()) {
-    check_outcome(api_silhouette_edges(result.GetFace(), &placement, TAVIK_EDGE::eye, TAVIK_EDGE::target,
-                                       TAVIK_EDGE::projection_type, candidates));
-  }
+  static const std::vector<TracedSilhouette> kNone;
+  const std::vector<TracedSilhouette>& candidates =
+      result.GetFace() ? traced_silhouettes(result.GetFace(), placement, TAVIK_EDGE::eye, TAVIK_EDGE::target,
+                                            TAVIK_EDGE::projection_type)
+                       : kNone;
   EDGE* kept = nullptr;
-  Match match;
-  for (ENTITY* candidate : candidates) {
-    auto* const edge = static_cast<EDGE*>(candidate);
-    const NOXbox reach = get_edge_box(edge).enlarged(10 * closeness.tolerance);
-    if (candidates.count() > 1 && !(reach >> result.GetBox())) continue;
-    if (const auto on =
-            MatchOn(edge->geometry()->shape(), edge->curve_range(), result, closeness.factor * closeness.tolerance)) {
-      kept = edge;
-      match = *on;
-      break;
-    }
+  NOXinterval interval;
+  for (const TracedSilhouette& candidate : candidates) {
+    const NOXbox reach = candidate.box.enlarged(10 * closeness.tolerance);
+    if (candidates.size() > 1 && !(reach >> result.GetBox())) continue;
+    const auto match = MatchOn(candidate.shape, candidate.range, result, closeness.factor * closeness.tolerance);
+    if (!match) continue;
+    // A composite is kept in an edge of its own, as is the stretch of a silhouette, so that later calls find it.
+    kept = match->composite ? EdgeAlong(match->composite->transformed(toBody), match->interval)
+                            : EdgeAlong(candidate.shape->transformed(toBody), candidate.range);
+    interval = match->interval;
+    break;
   }
-  NOXinterval interval = match.interval;
-  if (kept && match.composite) {
-    // The composite is kept in an edge of its own, which later calls find.
-    kept = EdgeAlong(match.composite->transformed(toBody));
-  } else if (kept) {
-    kept->geometry()->set_shape(kept->geometry()->equation().transformed(toBody));
-  } else if (result.GetNPoints() >= 2 && !same_point(PointOf(result, 0), PointOf(result, result.GetNPoints() - 1))) {
+  if (!kept && result.GetNPoints() >= 2 && !same_point(PointOf(result, 0), PointOf(result, result.GetNPoints() - 1))) {
     std::vector<NOXposition> points;
     for (int i = 0; i < result.GetNPoints(); ++i) points.push_back(PointOf(result, i) * toBody);
     kept = EdgeThrough(points);
     interval = kept->curve_range();
-  }
-  for (ENTITY* candidate : candidates) {
-    if (candidate != kept) delete_entity(candidate);
   }
   if (!kept) return nullptr;
   if (result.GetSegment()) result.GetSegment()->set_parameter(interval);
