@@ -9,6 +9,8 @@
 #include "host/geometry/composite_curve.h"
 #include "host/geometry/point_spline.h"
 #include "host/math/resolutions.h"
+#include "host/operations/edge_curves.h"
+#include "host/operations/wire_bodies.h"
 #include "host/services/api_frame.h"
 #include "host/topology/editing.h"
 #include "host/topology/geometry_entities.h"
@@ -124,12 +126,82 @@ EDGE* EdgeThrough(const std::vector<NOXposition>& points) {
   return new EDGE(start, new VERTEX(last), new CURVE(std::move(shape)), range);
 }
 
-/// An edge over the stretch of the curve; a closed one has one vertex.
-EDGE* EdgeAlong(curve_ptr shape, const NOXinterval& range) {
+/// An edge over the stretch of the curve, or all of it for an empty stretch; a closed one has one vertex.
+EDGE* EdgeAlong(curve_ptr shape, NOXinterval range) {
+  if (range.empty()) range = shape->param_range();
   auto* const start = new VERTEX(shape->eval_position(range.start_pt()));
   const NOXposition endPoint = shape->eval_position(range.end_pt());
   auto* const end = shape->periodic() && same_point(start->coords(), endPoint) ? start : new VERTEX(endPoint);
   return new EDGE(start, end, new CURVE(std::move(shape)), range);
+}
+
+/// The points of a polyline that run near a silhouette: from the first near point to the last near one before the
+/// first far point that follows a second near one. Empty when no point is near.
+struct Run {
+  int first = 0;
+  int last = -1;
+  int size() const { return last - first + 1; }
+};
+
+Run NearRun(const std::vector<NOXposition>& points, const TracedSilhouette& silhouette, double reach) {
+  Run run;
+  int near = 0;
+  for (int i = 0; i < static_cast<int>(points.size()); ++i) {
+    if (curve_point_distance(*silhouette.shape, silhouette.range, points[i]) < reach) {
+      if (near++ == 0) run.first = i;
+      run.last = i;
+    } else if (near >= 2) {
+      break;
+    }
+  }
+  return run;
+}
+
+/// The run near the first silhouette that more than half of the points run near, else the one near the last.
+Run RunNearASilhouette(const std::vector<NOXposition>& points, const std::vector<TracedSilhouette>& silhouettes,
+                       double reach) {
+  Run run;
+  for (const TracedSilhouette& silhouette : silhouettes) {
+    run = NearRun(points, silhouette, reach);
+    if (run.size() > static_cast<int>(points.size()) / 2) break;
+  }
+  return run;
+}
+
+/// Adds a piece to the chain, turning it or the piece before it round where their ends do not meet.
+void Append(std::vector<EDGE*>& chain, EDGE* piece) {
+  if (!chain.empty() && !same_point(chain.back()->end_pos(), piece->start_pos())) {
+    same_point(piece->end_pos(), chain.back()->end_pos()) ? reverse_edge(piece) : reverse_edge(chain.back());
+  }
+  chain.push_back(piece);
+}
+
+/// An edge along a polyline that no silhouette matched as a whole, in the body's frame: a cubic through the points
+/// that run near a silhouette, joined to straight edges between the others. Null when its ends meet.
+EDGE* EdgeAlongSilhouetteRun(const std::vector<NOXposition>& points, const std::vector<NOXposition>& modelPoints,
+                             const std::vector<TracedSilhouette>& silhouettes, double reach) {
+  if (same_point(points.front(), points.back())) return nullptr;
+  const Run run = RunNearASilhouette(modelPoints, silhouettes, reach);
+  EDGE* cubic = nullptr;
+  if (run.size() >= 2) check_outcome(api_mk_ed_cubic(std::span(points).subspan(run.first, run.size()), cubic));
+  if (cubic && run.size() == static_cast<int>(points.size())) return cubic;
+  std::vector<EDGE*> chain;
+  const auto addLine = [&](int i) {
+    if (same_point(points[i], points[i + 1])) return;
+    EDGE* line = nullptr;
+    check_outcome(api_mk_ed_line(points[i], points[i + 1], line));
+    Append(chain, line);
+  };
+  const int last = static_cast<int>(points.size()) - 1;
+  for (int i = 0; i < (cubic ? run.first : last); ++i) addLine(i);
+  if (cubic) {
+    Append(chain, cubic);
+    for (int i = run.last; i < last; ++i) addLine(i);
+  }
+  if (chain.empty()) return nullptr;
+  EDGE* const joined = EdgeAlong(sg_join_edge_curves(chain, NOXresabs), {});
+  for (EDGE* piece : chain) delete_entity(piece);
+  return joined;
 }
 
 /// Makes the curve of a result on a silhouette, and keeps its edge as the result's silhouette.
@@ -159,6 +231,17 @@ CURVE* RebuildCurve(TAVIK_EDGE& result, const Closeness& closeness) {
     for (int i = 0; i < result.GetNPoints(); ++i) points.push_back(PointOf(result, i) * toBody);
     kept = EdgeThrough(points);
     interval = kept->curve_range();
+  }
+  constexpr TolmVersion kBeforeRunsNearSilhouettes{24, 0, 2};
+  if (!kept && result.GetNPoints() >= 2 && get_algorithmic_version() > kBeforeRunsNearSilhouettes) {
+    // The ends meet in model space but may not in the body's frame: follow the points near a silhouette.
+    std::vector<NOXposition> points, modelPoints;
+    for (int i = 0; i < result.GetNPoints(); ++i) {
+      modelPoints.push_back(PointOf(result, i));
+      points.push_back(modelPoints.back() * toBody);
+    }
+    kept = EdgeAlongSilhouetteRun(points, modelPoints, candidates, 10 * closeness.tolerance);
+    if (kept) interval = kept->curve_range();
   }
   if (!kept) return nullptr;
   if (result.GetSegment()) result.GetSegment()->set_parameter(interval);
