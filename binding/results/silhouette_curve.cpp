@@ -63,7 +63,7 @@ struct Match {
 
 /// The stretch of a closed curve from `from` to `to`, which are in the period of `base` and run forwards: all of it
 /// when it does not cross the start, else the stretches up to the period's end and from its start.
-std::optional<Match> AcrossTheStart(const curve_ptr& shape, const NOXinterval& base, double from, double to) {
+Match AcrossTheStart(const curve_ptr& shape, const NOXinterval& base, double from, double to) {
   if (to <= base.end_pt() + NOXresnor) return Match{{from, std::min(to, base.end_pt())}, nullptr};
   const NOXinterval beforeStart(from, base.end_pt());
   const NOXinterval afterStart(base.start_pt(), to - shape->param_period());
@@ -91,17 +91,15 @@ std::optional<Match> MatchOn(const curve_ptr& path, const NOXinterval& range, co
   // periods.
   const double period = shape.param_period();
   const NOXinterval base(range.start_pt(), range.start_pt() + period);
-  const auto inBase = [&](double t) {
-    return base.start_pt() + std::fmod(std::fmod(t - base.start_pt(), period) + period, period);
-  };
+  // The equivalent of t in the period that begins at `from`.
   const auto after = [&](double from, double t) {
     return from + std::fmod(std::fmod(t - from, period) + period, period);
   };
-  const double first = inBase(*s0);
+  const double first = after(base.start_pt(), *s0);
   const double middle = after(first, *sm), end = after(first, *sn);
   // The polyline runs the short way through its middle: forwards when the middle comes first.
   if (middle <= end) return AcrossTheStart(path, base, first, end);
-  const double back = inBase(*sn);
+  const double back = after(base.start_pt(), *sn);
   return AcrossTheStart(path, base, back, after(back, first));
 }
 

@@ -121,11 +121,13 @@ TEST(WireBoolean, AddsWiresWhereTheyStandToTheBlank) {
   BODY* const hatch = WireBody(lines[0].first, lines[0].second);
   for (std::size_t i = 1; i < lines.size(); ++i) {
     BODY* const wire = WireBody(lines[i].first, lines[i].second);
+    const std::size_t live = LiveEntities();
     ASSERT_TRUE(api_boolean(wire, hatch, BoolType::kNonRegularUnion).ok());
-    EXPECT_TRUE(wire->is_lost());
+    EXPECT_EQ(LiveEntities(), live - 3) << "the tool's body, lump and shell are gone";
   }
+  const std::size_t live = LiveEntities();
   ASSERT_TRUE(api_boolean(hatch, box, BoolType::kNonRegularUnion).ok());
-  EXPECT_TRUE(hatch->is_lost());
+  EXPECT_EQ(LiveEntities(), live - 3);
   EXPECT_EQ(members_of<FACE>(box, get_faces).size(), faces) << "the wires cross no face";
   const auto ends = WireEnds(box);
   ASSERT_EQ(ends.size(), lines.size());
