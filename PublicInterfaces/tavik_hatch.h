@@ -28,8 +28,9 @@ TAVIK_EXPORT outcome api_create_hatch_lines(FACE* face, NOXunit_vector hatchNorm
 
 /// The stretches of those hatch lines that are visible when the `bodies`, which hold the face's body, are seen from
 /// `eye` towards `target`: the two ends of each visible result, in model space. Fails as the other form does; a
-/// failing computation fails it with `ApiError::kFailed`. The model does not change, apart from what
-/// `api_tavik_compute` does to the bodies.
+/// failing computation fails it with `ApiError::kFailed`. The hatch joins the face's body as wires for the computation
+/// alone: that and what the computation does to the bodies are undone, so that the model does not change, apart from
+/// the cache of the other form.
 TAVIK_EXPORT outcome api_create_hatch_lines(FACE* face, const NOXunit_vector& hatchNormal, const double& spacing,
                                             const NOXposition& startPoint, const ENTITY_LIST& bodies,
                                             const NOXposition& eye, const NOXposition& target, const int& perspective,

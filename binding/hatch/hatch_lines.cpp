@@ -9,10 +9,13 @@
 #include "PublicInterfaces/tavik_api.h"
 #include "PublicInterfaces/tavik_hatch.h"
 #include "binding/library/options.h"
+#include "host/entity/named_attrib.h"
 #include "host/geometry/analytic_surfaces.h"
+#include "host/operations/boolean.h"
 #include "host/operations/trim_line.h"
+#include "host/operations/unhook_face.h"
+#include "host/operations/wire_bodies.h"
 #include "host/services/api_frame.h"
-#include "host/topology/builder.h"
 #include "host/topology/editing.h"
 #include "host/topology/geometry_entities.h"
 #include "host/topology/queries.h"
@@ -105,16 +108,57 @@ void Output(const std::vector<NOXposition>& stretches, int& count, NOXposition*&
 
 bool IsPlanar(const FACE* face) { return face && is_PLANE(face->geometry()); }
 
-/// A body of one wire for each stretch, in model space; answers its edges in the order of the stretches.
-std::vector<EDGE*> AddHatchWires(BodyBuilder& builder, const NOXposition* points, int count) {
-  std::vector<EDGE*> edges;
+/// The hatch of the face, computed on the face unhooked into a body of its own and taken into model space, which are
+/// undone after. The caller's model is left as it was.
+std::vector<NOXposition> HatchDetachedFace(FACE* face, const NOXunit_vector& normal, double spacing,
+                                           const NOXposition& start) {
+  std::vector<NOXposition> stretches;
+  check_outcome(InScratchFrame([&] {
+    BODY* detached = nullptr;
+    check_outcome(api_unhook_face(face, detached));
+    check_outcome(api_change_body_trans(detached, nullptr));
+    stretches = HatchFace(*detached->lump()->shell()->face(), normal, spacing, start);
+  }));
+  return stretches;
+}
+
+/// Marks the hatch's edges while they go into another body.
+constexpr std::string_view kHatchEdge = "HATCH_EDGE";
+
+/// One wire body of the stretches, given in model space: a wire for each, in their order.
+BODY* HatchWires(const NOXposition* points, int count) {
+  std::vector<BODY*> wires;
   for (int i = 0; i < count; ++i) {
-    EDGE* const edge = builder.add_line(builder.add_vertex(points[2 * i]), builder.add_vertex(points[2 * i + 1]));
-    EDGE* const wire[] = {edge};
-    builder.add_wire(wire);
-    edges.push_back(edge);
+    EDGE* edge = nullptr;
+    check_outcome(api_mk_ed_line(points[2 * i], points[2 * i + 1], edge));
+    EDGE* const one[] = {edge};
+    BODY* wire = nullptr;
+    check_outcome(api_make_ewire(one, wire));
+    wires.push_back(wire);
   }
-  return edges;
+  // A wire that will not join the others stays out of the hatch.
+  for (std::size_t i = 1; i < wires.size(); ++i) (void)api_boolean(wires[i], wires[0], BoolType::kNonRegularUnion);
+  return wires[0];
+}
+
+/// Adds the hatch's wires to the body of the face, and answers their edges there.
+ENTITY_LIST AddToFacesBody(BODY* hatch, FACE* face) {
+  BODY* const owner = get_owning_body(face);
+  if (!owner) sys_error(ApiError::kBadTopology);
+  for (EDGE* edge : members_of<EDGE>(hatch, get_edges)) {
+    add_generic_named_attribute(edge, kHatchEdge, SplitAction::kCopy, MergeAction::kKeepLost, TransformAction::kKeep,
+                                CopyAction::kCopy);
+  }
+  check_outcome(api_boolean(hatch, owner, BoolType::kNonRegularUnion));
+  ENTITY_LIST hatchEdges;
+  for (EDGE* edge : members_of<EDGE>(owner, get_edges)) {
+    NAMED_ATTRIB* mark = nullptr;
+    check_outcome(api_find_named_attribute(edge, kHatchEdge, mark));
+    if (!mark) continue;
+    hatchEdges.add(edge);
+    remove_generic_named_attribute(edge, kHatchEdge);
+  }
+  return hatchEdges;
 }
 
 /// The ends of each visible result on one of the edges.
@@ -151,7 +195,7 @@ int sg_create_hatch_lines(FACE* face, const NOXunit_vector& normal, double spaci
   const bool cache = libraryOptions.cacheHatch.on();
   if (cache && hatch_lines_from_cache(face, normal, spacing, start, count, points)) return 1;
   std::vector<NOXposition> stretches;
-  const outcome result = InApiFrame([&] { stretches = HatchFace(*face, normal, spacing, start); });
+  const outcome result = InApiFrame([&] { stretches = HatchDetachedFace(face, normal, spacing, start); });
   if (result.error_number() == tavik_error_number(TavikMessage::kIncorrectHatchlineInput)) check_outcome(result);
   if (!result.ok()) {
     count = 0;
@@ -173,17 +217,13 @@ int sg_create_hatch_lines(FACE* face, const NOXunit_vector& normal, double spaci
     check_outcome(api_create_hatch_lines(face, normal, spacing, start, 0, hatchCount, hatchPoints));
     const std::unique_ptr<NOXposition[]> owned(hatchPoints);
     if (hatchCount == 0) return;
-    // The hatch is drawn as wires of a body of its own, which the computation sees beside the caller's.
-    BodyBuilder builder;
-    ENTITY_LIST hatchEdges;
-    for (EDGE* edge : AddHatchWires(builder, hatchPoints, hatchCount)) hatchEdges.add(edge);
-    ENTITY_LIST scene = bodies;
-    scene.add(builder.body());
-    ENTITY_LIST results;
-    check_outcome(api_tavik_compute(scene, 0, eye, target, perspective, results, options));
-    visible = VisibleEnds(results, hatchEdges);
-    for (ENTITY* entity : results) entity->lose();
-    delete_entity(builder.body());
+    // The hatch goes into the face's body for the computation, and the body is put back after it.
+    check_outcome(InScratchFrame([&] {
+      const ENTITY_LIST hatchEdges = AddToFacesBody(HatchWires(hatchPoints, hatchCount), face);
+      ENTITY_LIST results;
+      check_outcome(api_tavik_compute(bodies, 0, eye, target, perspective, results, options));
+      visible = VisibleEnds(results, hatchEdges);
+    }));
   });
   if (result.error_number() == tavik_error_number(TavikMessage::kIncorrectHatchlineInput)) check_outcome(result);
   if (!result.ok()) return 0;

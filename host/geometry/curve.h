@@ -5,7 +5,7 @@
 #include "host/math/box.h"
 #include "host/math/transf.h"
 
-enum class curve_type { kStraight = 1, kEllipse = 2, kHelix = 4, kSpline = 11, kDegenerate = 12 };
+enum class curve_type { kStraight = 1, kEllipse = 2, kHelix = 4, kSpline = 11, kDegenerate = 12, kComposite = 13 };
 
 /// A point of a curve with the derivatives that were asked for; the others are zero.
 struct curve_point {

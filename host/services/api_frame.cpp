@@ -10,7 +10,7 @@ ApiFrame::ApiFrame(const TolmOptions* options) : mark_(ChangeRecord::instance().
 
 ApiFrame::~ApiFrame() {
   if (outerVersion_) set_algorithmic_version(*outerVersion_);
-  if (!succeeded_) ChangeRecord::instance().undo(mark_);
+  if (!succeeded_ || !keepChanges_) ChangeRecord::instance().undo(mark_);
   ChangeRecord::instance().end_frame(mark_);
 }
 

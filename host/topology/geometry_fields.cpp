@@ -97,6 +97,10 @@ void visit_curve(EntityFields& fields, curve_ptr& shape) {
       return VisitShape<spline_curve>(fields, shape, &spline_curve::basis, &spline_curve::controlPoints);
     case curve_type::kDegenerate:
       return VisitShape<degenerate_curve>(fields, shape, &degenerate_curve::point);
+    case curve_type::kComposite:
+      // Made only for results, which keep it in an edge that is never saved.
+      if (fields.saving()) sys_error(ApiError::kBadGeometry);
+      break;
   }
   sys_error(ApiError::kFileCorrupt);
 }

@@ -453,18 +453,28 @@ TEST(Hatch, InTheViewHoldsTheVisibleStretchesOnly) {
 }
 
 TEST(Hatch, InTheViewAFaceOfASolidDoesNotHideItsOwnHatch) {
-  BODY* const box = LoadBody("box");
-  FACE* const top = PlanarFace(box, {0, 0, 15}, {0, 0, 1});
-  for (const NOXposition& eye : {NOXposition(0, 0, 500), NOXposition(200, -300, 400)}) {
-    int count = -1;
-    NOXposition* points = nullptr;
-    ASSERT_TRUE(api_create_hatch_lines(top, NOXunit_vector(0, 1, 0), 3.0, NOXposition(0, 0, 15), ENTITY_LIST{box}, eye,
-                                       NOXposition(), 0, count, points)
-                    .ok());
-    double length = 0;
-    for (int i = 0; i < count; ++i) length += distance(points[2 * i], points[2 * i + 1]);
-    delete[] points;
-    EXPECT_NEAR(length, 17 * 80, 1e-3) << "the lines at y = -24, -21, ..., 24";
+  const NOXtransf kPlacements[] = {NOXtransf(), rotate_transf(0.7, {1, -1, 2}) * translate_transf({30, 40, -50})};
+  for (const NOXtransf& placement : kPlacements) {
+    BODY* const box = LoadBody("box");
+    box->set_transform(new TRANSFORM(placement));
+    FACE* const top = PlanarFace(box, {0, 0, 15}, {0, 0, 1});
+    for (const NOXposition& eye : {NOXposition(0, 0, 500), NOXposition(200, -300, 400)}) {
+      const std::string before = SavedText({box});
+      int count = -1;
+      NOXposition* points = nullptr;
+      ASSERT_TRUE(api_create_hatch_lines(top, NOXunit_vector(NOXvector(0, 1, 0) * placement), 3.0,
+                                         NOXposition(0, 0, 15) * placement, ENTITY_LIST{box}, eye * placement,
+                                         NOXposition() * placement, 0, count, points)
+                      .ok());
+      double length = 0;
+      for (int i = 0; i < count; ++i) length += distance(points[2 * i], points[2 * i + 1]);
+      delete[] points;
+      EXPECT_NEAR(length, 17 * 80, 1e-3) << "the lines at y = -24, -21, ..., 24";
+      EXPECT_EQ(SavedText({box}), before) << "the hatch left in the body";
+      EXPECT_EQ(HatchError(top, {1, 0, 0}, -1, NOXposition(0, 0, 15) * placement),
+                tavik_error_number(TavikMessage::kIncorrectHatchlineInput));
+      EXPECT_EQ(SavedText({box}), before);
+    }
   }
 }
 

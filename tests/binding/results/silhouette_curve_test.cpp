@@ -1,7 +1,10 @@
 #include <gmock/gmock.h>
 
+#include <cmath>
 #include <limits>
+#include <numbers>
 
+#include "host/geometry/composite_curve.h"
 #include "host/geometry/curve.h"
 #include "host/topology/geometry_entities.h"
 #include "host/topology/queries.h"
@@ -71,6 +74,15 @@ TEST(SilhouetteCurve, FollowsEachSilhouetteAndIsMadeOnce) {
   }
 }
 
+/// The kind of the curve, or of each of its pieces when it is a composite.
+std::vector<curve_type> KindsOf(const curve& shape) {
+  if (shape.type() != curve_type::kComposite) return {shape.type()};
+  std::vector<curve_type> kinds;
+  for (const curve_piece& piece : static_cast<const composite_curve&>(shape).pieces)
+    kinds.push_back(piece.shape->type());
+  return kinds;
+}
+
 TEST(SilhouetteCurve, ComesFromTheKernelsSilhouetteWhereOneMatches) {
   const struct {
     const char* part;
@@ -81,8 +93,35 @@ TEST(SilhouetteCurve, ComesFromTheKernelsSilhouetteWhereOneMatches) {
     for (TAVIK_EDGE* result : AsEdges(Compute(ENTITY_LIST{LoadBody(part)}, kPerspectiveView))) {
       if (result->GetEdge()) continue;
       ASSERT_NE(result->GetCurve(), nullptr);
-      EXPECT_EQ(result->GetCurve()->equation().type(), type);
+      for (const curve_type kind : KindsOf(result->GetCurve()->equation())) EXPECT_EQ(kind, type);
     }
+  }
+}
+
+/// The stretches of a closed silhouette that run across its start are two pieces of it, in an edge of their own.
+TEST(SilhouetteCurve, AcrossTheStartOfAClosedSilhouetteIsAComposite) {
+  for (const char* part : {"sphere", "torus"}) {
+    SCOPED_TRACE(part);
+    int composites = 0;
+    for (TAVIK_EDGE* result : AsEdges(Compute(ENTITY_LIST{LoadBody(part)}, kObliqueView))) {
+      if (result->GetEdge() || result->GetNPoints() < 2) continue;
+      const CURVE* const made = result->GetCurve();
+      ASSERT_NE(made, nullptr);
+      if (made->equation().type() != curve_type::kComposite) continue;
+      ++composites;
+      const auto& pieces = static_cast<const composite_curve&>(made->equation()).pieces;
+      ASSERT_EQ(pieces.size(), 2u);
+      EXPECT_EQ(pieces[0].shape->type(), pieces[1].shape->type()) << "both from one silhouette";
+      EXPECT_TRUE(same_point(pieces[0].shape->eval_position(pieces[0].range.end_pt()),
+                             pieces[1].shape->eval_position(pieces[1].range.start_pt()), 1e-6));
+      const double period = pieces[0].shape->param_period();
+      ASSERT_GT(period, 0);
+      EXPECT_NEAR(pieces[0].range.end_pt() - period, pieces[1].range.start_pt(), 1e-9) << "they meet at its start";
+      EXPECT_LT(pieces[0].range.length() + pieces[1].range.length(), period);
+      EXPECT_NEAR(result->GetSegment()->intval().length(), pieces[0].range.length() + pieces[1].range.length(), 1e-9);
+      EXPECT_EQ(result->get_silhouette()->geometry(), made);
+    }
+    EXPECT_GT(composites, 0);
   }
 }
 
@@ -93,14 +132,14 @@ TEST(SilhouetteCurve, AnEdgeKeepsItsOwnCurve) {
   }
 }
 
-/// A result on no face, with the polyline alone to go by.
-TAVIK_EDGE* PolylineResult(const std::vector<NOXposition>& points) {
+/// A result with the polyline alone to go by, on no face unless one is given.
+TAVIK_EDGE* PolylineResult(const std::vector<NOXposition>& points, BODY* body = nullptr, FACE* face = nullptr) {
   std::vector<float> floats;
   for (const NOXposition& p : points) {
     for (const double c : {p.x(), p.y(), p.z()}) floats.push_back(static_cast<float>(c));
   }
   auto* const segment = new TAVIK_SEGMENT({0, 1}, TavikSegSta::kSilhouette, TavikSegVis::kVisible);
-  return new TAVIK_EDGE(nullptr, nullptr, nullptr, segment, floats.data(), static_cast<int>(points.size()), 0, nullptr);
+  return new TAVIK_EDGE(nullptr, body, face, segment, floats.data(), static_cast<int>(points.size()), 0, nullptr);
 }
 
 TEST(SilhouetteCurve, WithoutAMatchingSilhouetteFollowsThePolylineItself) {
@@ -122,6 +161,39 @@ TEST(SilhouetteCurve, WithoutAMatchingSilhouetteFollowsThePolylineItself) {
 
   EXPECT_EQ(PolylineResult({{1, 1, 1}, {1, 1, 1}})->GetCurve(), nullptr) << "a result of no size";
   EXPECT_EQ(PolylineResult({{0, 0, 0}, {5, 0, 0}, {0, 5, 0}, {0, 0, 0}})->GetCurve(), nullptr) << "a closed one";
+}
+
+/// A polyline whose ends meet in model space, but not in the frame of its shrunk body, runs along half of the outline
+/// of a sphere: a cubic through the points near the outline, joined to straight lines through the others.
+TEST(SilhouetteCurve, APolylineOffTheSilhouettesFollowsThePointsNearOne) {
+  BODY* const ball = LoadBody("sphere");  // Radius 40 about the origin.
+  const NOXtransf shrink(NOXmatrix(), {}, 1.0 / 40);
+  ball->set_transform(new TRANSFORM(shrink));
+  TAVIK_EDGE::eye = {0, 0, 100};
+  TAVIK_EDGE::target = {};
+  TAVIK_EDGE::projection_type = 0;
+  // Seen along z, the outline is the unit circle in z = 0.
+  std::vector<NOXposition> points = {{0, -0.5, 0}};
+  for (int i = 0; i <= 8; ++i)
+    points.push_back({std::cos(i * std::numbers::pi / 8), std::sin(i * std::numbers::pi / 8), 0});
+  points.push_back({-0.5, -0.3, 0});
+  points.push_back({0, -0.5 + 5e-7, 0});
+  TAVIK_EDGE* const result = PolylineResult(points, ball, members_of<FACE>(ball, get_faces)[0]);
+  const CURVE* const made = result->GetCurve();
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(KindsOf(made->equation()), (std::vector<curve_type>{curve_type::kStraight, curve_type::kSpline,
+                                                                curve_type::kStraight, curve_type::kStraight}));
+  // No further from the chords, or from the outline, than the arcs of the outline are from the chords.
+  const double sagitta = 1 - std::cos(std::numbers::pi / 16);
+  ExpectFollowsThePolyline(*result, made->equation(), shrink, sagitta);
+  const curve_piece& cubic = static_cast<const composite_curve&>(made->equation()).pieces[1];
+  for (int i = 0; i <= 32; ++i) {
+    const NOXposition point = cubic.shape->eval_position(cubic.range.interpolate(i / 32.0)) * shrink;
+    EXPECT_NEAR((point - NOXposition()).len(), 1, sagitta) << "along the outline";
+  }
+  const std::size_t live = LiveEntities();
+  EXPECT_EQ(result->GetCurve(), made);
+  EXPECT_EQ(LiveEntities(), live);
 }
 
 }  // namespace
