@@ -2,6 +2,7 @@
 
 #include "hlr/motor/driver/motor_run.h"
 #include "hlr/motor/driver/result_output.h"
+#include "hlr/motor/records/trace.h"
 #include "hlr/motor/regions/stage.h"
 #include "hlr/motor/visibility/hidden_line_pass.h"
 #include "host/services/errors.h"
@@ -9,9 +10,15 @@
 
 void NOXMABHLRExactMotor::SetInterruptCallback(int (*callback)()) { motorState.interruptPoll.callback = callback; }
 
+void NOXMABHLRExactMotor::ResetTraceLevels() { motorTrace.levels = {}; }
+
 void NOXMABHLRExactMotor::SetResultBrowser(NOXMABHLRResultBrowserBase* browser) {
   browser_ = browser;
-  if (browser) GetSettings().postProcessResults ? browser->SetFlag() : browser->ClearFlag();
+  SetOutputFlag(GetSettings().postProcessResults);
+}
+
+void NOXMABHLRExactMotor::SetOutputFlag(bool isOn) {
+  if (browser_) isOn ? browser_->SetFlag() : browser_->ClearFlag();
 }
 
 int NOXMABHLRExactMotor::Run() {

@@ -16,7 +16,13 @@ class NOXMABHLRExactMotor final : public NOXMABHLRInternalMotor {
   /// The callback answers non-zero to stop the pass. It is asked only while `MotorState::interruptPoll` is on.
   static void SetInterruptCallback(int (*callback)());
 
+  /// Silences every topic of the motor's messages. Each run does this at its start.
+  static void ResetTraceLevels();
+
+  /// The browser's flag starts as the settings' `postProcessResults`.
   void SetResultBrowser(NOXMABHLRResultBrowserBase* browser) override;
+  /// Sets or clears the flag of the current browser, if there is one.
+  void SetOutputFlag(bool isOn);
 
   /// Answers 1, or 0 when the hidden-line pass was stopped. After an error nothing of the run is left.
   /// A pending interruption is raised as error 0 when the run is over.

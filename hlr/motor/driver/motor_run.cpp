@@ -1,6 +1,7 @@
 #include "hlr/motor/driver/motor_run.h"
 
 #include "hlr/framework/debug/channels.h"
+#include "hlr/motor/driver/exact_motor.h"
 #include "hlr/motor/records/trace.h"
 #include "math/geometry/evaluation/surface_grid_evaluation.h"
 #include "system/memory/pools.h"
@@ -15,7 +16,8 @@ void ReleaseRecords() {
 
 MotorRun::MotorRun(const NOXMABHLRCamera& camera, const NOXMABHLRMotorSettings& settings) : view_(camera) {
   ReleaseRecords();
-  motorTrace = {.stream = &NOXMABHLRDebugChannels::Instance().GetOutputStream()};
+  NOXMABHLRExactMotor::ResetTraceLevels();
+  motorTrace.stream = &NOXMABHLRDebugChannels::Instance().GetOutputStream();
   motorState = {.tolerances = NOXcTolerances::For(settings.tolerance, settings.sag),
                 .model = &model_,
                 .view = &view_,

@@ -64,6 +64,10 @@ struct Span {
   void Add(int index) { *this = {std::min(first, index), std::max(last, index)}; }
 };
 
+std::uint32_t CellBytes(const std::vector<NOXcCell2D>& cells) {
+  return static_cast<std::uint32_t>(cells.size() * sizeof(NOXcCell2D));
+}
+
 template <class Link>
 void ReleaseLinks(Link*& first) {
   while (first) delete std::exchange(first, first->next);
@@ -89,6 +93,12 @@ NOXcCellGrid::NOXcCellGrid(double margin) : margin_(margin) {
     (axis == 0 ? motorState.subCellStepX : motorState.subCellStepY) = size / SubCellMask::kSubCells + margin;
   }
   cells_.resize(counts_[0] * counts_[1]);
+  NOXcView::AddToCounter(CellBytes(cells_));
+}
+
+void NOXcCellGrid::ReleaseCells() {
+  NOXcView::SubtractFromCounter(CellBytes(cells_));
+  std::vector<NOXcCell2D>().swap(cells_);
 }
 
 NOXcCellGrid::CellRange NOXcCellGrid::GetCellRange(const NOXMABMathBoxf& box, double margin) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <span>
 #include <vector>
 
@@ -43,6 +44,9 @@ class NOXcCellGrid {
 
   /// The stretches must be boxed. Outlines of regions are widened by `margin`. Sets the motor's model size.
   explicit NOXcCellGrid(double margin);
+  NOXcCellGrid(const NOXcCellGrid&) = delete;
+  NOXcCellGrid& operator=(const NOXcCellGrid&) = delete;
+  ~NOXcCellGrid() { ReleaseCells(); }
 
   /// Files each region that can hide in the cells that its outline encloses, and each that is seen edge-on in all cells
   /// of its box.
@@ -61,9 +65,17 @@ class NOXcCellGrid {
   /// The cells that the piece passes, each once; valid until the next call. Sets the piece's strip masks.
   std::span<NOXcCell2D* const> MarkMedgeCells(NOXcMedge& piece);
 
-  NOXcCell2D& GetCellOfPoint(const NOXMABMathPoint& inView) {
-    return GetCell(Index(Coordinate(inView, 0), 0), Index(Coordinate(inView, 1), 1));
+  /// Column and row of the cell that holds a point of the view plane; a point beyond the grid gets a border cell.
+  std::array<int, 2> GetCellIndices(const NOXMABMathPoint& inView) const {
+    return {Index(Coordinate(inView, 0), 0), Index(Coordinate(inView, 1), 1)};
   }
+  NOXcCell2D& GetCellOfPoint(const NOXMABMathPoint& inView) {
+    const auto [i, j] = GetCellIndices(inView);
+    return GetCell(i, j);
+  }
+
+  /// Frees the cells, and gives their bytes back to the view's counter. Nothing may be filed afterwards.
+  void ReleaseCells();
 
   template <class Visit>
   void ForEachCell(const NOXMABMathBoxf& box, Visit visit) {

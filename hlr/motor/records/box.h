@@ -28,7 +28,15 @@ struct NOXMABMathBoxf : Pooled<NOXMABMathBoxf, kBoxPool> {
     *this = IsEmpty() ? other : NOXMABMathBoxf(Lower(low, other.low), Higher(high, other.high));
   }
 
-  /// These three raise the internal error for an empty box.
+  struct Extremities {
+    double xmin, xmax, ymin, ymax, zmin, zmax;
+  };
+
+  /// These four raise the internal error for an empty box.
+  Extremities GetExtremities() const {
+    const NOXMABMathBoxf& box = Checked();
+    return {box.low.x, box.high.x, box.low.y, box.high.y, box.low.z, box.high.z};
+  }
   const NOXMABMathPoint& GetLow() const { return Checked().low; }
   const NOXMABMathPoint& GetHigh() const { return Checked().high; }
   NOXMABMathVector GetExtent() const { return GetHigh() - low; }

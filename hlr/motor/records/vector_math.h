@@ -13,6 +13,8 @@
 using NOXcUnitVector = NOXMABMathDirection;
 
 inline NOXMABMathVector UnitVector(const NOXMABMathVector& vector) { return NOXcUnitVector(vector); }
+/// Against `vector`; (1, 0, 0), not its opposite, for a null vector.
+inline NOXcUnitVector Opposite(const NOXMABMathVector& vector) { return NOXcUnitVector(-vector); }
 
 /// The part of `vector` across the unit vector `direction`.
 inline NOXMABMathVector Across(const NOXMABMathVector& vector, const NOXMABMathVector& direction) {

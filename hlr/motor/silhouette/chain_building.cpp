@@ -63,13 +63,16 @@ class ChainBuilder {
     }
   }
 
-  /// What the open chains leave over are rings.
+  /// What the open chains leave over are rings. A ring that does not close ends the building: the chains built so far
+  /// stay, and the rest of the face gets none.
   void CheckChains() {
     for (NOXcConnection& connection : Chain(first_)) {
       if (!connection.chainPrevious) BuildChain(connection);
     }
     for (NOXcConnection& connection : Chain(first_)) {
-      if (!connection.isUsed) BuildChain(connection);
+      if (connection.isUsed || !connection.chainPrevious || !connection.chainNext) continue;
+      if (!ClosesRing(connection)) return ReportBrokenRing(connection);
+      BuildChain(connection);
     }
   }
 
@@ -112,6 +115,34 @@ class ChainBuilder {
       Join(ConnectionOn(left), ConnectionOn(bottom));
       Join(ConnectionOn(right), ConnectionOn(top));
     }
+  }
+
+  static bool ClosesRing(NOXcConnection& start) {
+    NOXcConnection* connection = &start;
+    while (connection->chainNext && connection->chainNext != &start) connection = connection->chainNext;
+    return connection->chainNext != nullptr;
+  }
+
+  /// Kind 1 for an arm of a saddle, numbered by the saddle's place among the crossing points; kind 0 for a grid edge.
+  void ReportBrokenRing(NOXcConnection& start) const {
+    if (!IsTraced(TraceTopic::kSilhouettes, 2)) return;
+    Trace(TraceTopic::kSilhouettes, 2, "A silhouette is not correctly defined on the face \n");
+    for (NOXcConnection* connection = &start; connection; connection = connection->chainNext) {
+      if (connection->saddle) {
+        Trace(TraceTopic::kSilhouettes, 2, 1, ",", SaddleNumber(*connection->saddle), "\n");
+      } else {
+        Trace(TraceTopic::kSilhouettes, 2, 0, ",", grid_.CodeOf(connection->edge), "\n");
+      }
+    }
+  }
+
+  int SaddleNumber(const NOXcInterSilh& saddle) const {
+    int number = 0;
+    for (const NOXcInterSilh& crossing : found_.GetInterSilhs()) {
+      if (&crossing == &saddle) return number;
+      ++number;
+    }
+    return -1;
   }
 
   void BuildChain(NOXcConnection& start) {

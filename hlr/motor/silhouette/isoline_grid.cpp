@@ -262,10 +262,15 @@ IsolineGrid::Crossings IsolineGrid::CellCrossings(const GridNode& cell) const {
 }
 
 NOXMABSurParam IsolineGrid::RootOnGridEdge(const GridEdge& edge) const {
-  const RootSearch search(*face_);
   const GridNode end = edge.End();
+  if (!face_) return ParamAt(edge.start);
+  const RootSearch search(*face_);
   const Sample a{ParamAt(edge.start), ValueAt(edge.start)};
   const Sample b{ParamAt(end), ValueAt(end)};
+  if (a.value * b.value >= 0) {
+    Trace(TraceTopic::kSilhouettes, 2, "A position on the silhouette can't be found on the face \n");
+    return a.value == 0 ? a.uv : b.value == 0 ? b.uv : ParamBetween(0.5, a.uv, b.uv);
+  }
   if (!a.IsZero(threshold_) || !b.IsZero(threshold_)) {
     if (const Sample root = search.FalsePosition(a, b, threshold_); root.IsZero(threshold_)) return root.uv;
   }

@@ -34,6 +34,9 @@ class IsolineGrid {
   bool EvaluateGrid(FaceSilhouettes& found);
 
   Crossings CellCrossings(const GridNode& cell) const;
+  /// Where the silhouette crosses the edge. Without a sign change on the edge, the end at which the sampled value is
+  /// zero, or else the edge's middle. Before any face is sampled the grid has no parameters, and this raises the
+  /// internal error.
   NOXMABSurParam RootOnGridEdge(const GridEdge& edge) const;
   /// The sampled value, whose sign is kept where the true value is near zero.
   double ValueAt(const GridNode& node) const { return values_[IndexOf(node)]; }

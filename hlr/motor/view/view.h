@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "hlr/framework/view/projection.h"
@@ -52,12 +53,25 @@ class NOXcView {
   /// Whether the option "tavik_perturb_view" was on when the view was made, whatever the kind of the view.
   bool PerturbationIsOn() const { return perturbationIsOn_; }
 
+  /// Bytes held by the motor's large work arrays, which add what they take and subtract what they free. Nothing in a
+  /// run reads it, and runs do not reset it. It wraps round as an unsigned count would.
+  static void AddToCounter(std::uint32_t bytes) { byteCounter_ = static_cast<std::int32_t>(CounterBits() + bytes); }
+  static void SubtractFromCounter(std::uint32_t bytes) {
+    byteCounter_ = static_cast<std::int32_t>(CounterBits() - bytes);
+  }
+  static void ResetCounter() { byteCounter_ = 0; }
+  static std::int32_t GetCounter() { return byteCounter_; }
+
   /// Projects the pieces of every stretch and boxes the stretches.
   void PrepareEdges() const;
   /// Boxes every region. The edges must be prepared.
   void PrepareFaces() const;
 
  private:
+  static std::uint32_t CounterBits() { return static_cast<std::uint32_t>(byteCounter_); }
+
+  static constinit inline std::int32_t byteCounter_ = 0;
+
   NOXMABMathPoint eye_;
   NOXMABMathVector direction_;
   ViewFrame frame_;

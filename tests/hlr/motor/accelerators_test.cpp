@@ -11,6 +11,7 @@
 #include "hlr/motor/crossings/depth_order.h"
 #include "hlr/motor/edge_on/edge_on_pass.h"
 #include "hlr/motor/model/model.h"
+#include "hlr/motor/view/view.h"
 #include "hlr/motor/visibility/node_counts.h"
 #include "tests/hlr/motor/prepared_view.h"
 
@@ -210,6 +211,37 @@ TEST(Accelerators, NodeCountsAreThoseOfEachRegionAgainstEachNode) {
       ExpectSameCounts(NodeCounts(), withGrid);
     }
   }
+}
+
+/// While the grid lives its cells are counted in the view's bytes; a point on the far side of the model lies in the
+/// last cell, and points beyond the model lie in the border cells.
+TEST(Accelerators, CellGridHoldsTheModelAndCountsItsBytes) {
+  WalkedScene walked;
+  AddShapes(walked, {Prism({Rectangle(10, 10)}, 10), Prism({Rectangle(3, 40)}, 2)});
+  const std::int32_t before = NOXcView::GetCounter();
+  {
+    PreparedView prepared(walked, {{60, 40, 70}, {5, 5, 5}, ProjectionKind::kParallel});
+    NOXcCellGrid& grid = prepared.Grid();
+    const std::int32_t held = NOXcView::GetCounter() - before;
+    ASSERT_GT(held, 0);
+    ASSERT_EQ(held % sizeof(NOXcCell2D), 0U);
+
+    NOXMABMathBoxf model;
+    TheModel().ForEachStretch([&](const NOXcSedge& stretch) { model.AddBox(*stretch.box); });
+    const std::array<int, 2> last = grid.GetCellIndices(model.GetHigh());
+    EXPECT_EQ((last[0] + 1) * (last[1] + 1), held / static_cast<int>(sizeof(NOXcCell2D)));
+    EXPECT_EQ(grid.GetCellIndices(model.GetLow()), (std::array{0, 0}));
+    for (const double far : {1e9, 1e300}) {
+      EXPECT_EQ(grid.GetCellIndices({far, far, 0}), last);
+      EXPECT_EQ(grid.GetCellIndices({-far, -far, 0}), (std::array{0, 0}));
+    }
+    const NOXMABMathPoint across(model.low.x - 1, model.high.y + 1, 0);
+    EXPECT_EQ(grid.GetCellIndices(across), (std::array{0, last[1]}));
+
+    grid.ReleaseCells();
+    EXPECT_EQ(NOXcView::GetCounter(), before);
+  }
+  EXPECT_EQ(NOXcView::GetCounter(), before);
 }
 
 }  // namespace

@@ -2,12 +2,16 @@
 
 #include <functional>
 #include <set>
+#include <sstream>
 
 #include "hlr/framework/geometry/pcurve.h"
 #include "hlr/framework/scene/entity.h"
 #include "hlr/framework/topology/loop.h"
+#include "hlr/motor/records/trace.h"
+#include "hlr/motor/silhouette/isoline_grid.h"
 #include "math/geometry/evaluation/surface_grid_evaluation.h"
 #include "tests/hlr/motor/projected_scene.h"
+#include "tests/support/geometry_checks.h"
 
 namespace {
 
@@ -348,6 +352,57 @@ TEST(SilhouettesTest, FollowTheRulingsOfRuledSurfaces) {
     EXPECT_LE(FarthestFrom(truth, found), tolerance);
   }
   EXPECT_GT(ruled, 100);
+}
+
+int CountOf(const std::string& text, const std::string& part) {
+  int count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+/// A grid edge on which the sign does not change has no root: its middle stands in, and only a raised trace says so.
+/// A grid that has sampled no face has no parameters to give.
+TEST(SilhouettesTest, GridEdgesWithoutSignChangeGiveTheirMiddle) {
+  EXPECT_RAISES_INTERNAL_ERROR(IsolineGrid().RootOnGridEdge({{0, 0}, kU}));
+
+  WalkedScene scene;
+  AddModel(scene, "sphere");
+  const ProjectedScene projected(scene, Parallel(EyeAt(0.3, 30 * kDegree, 400)));
+  NOXcHface* sphere =
+      projected.Model().Faces().Find([](const NOXcHface& face) { return face.SpecType() == SurfaceSpecType::kSphere; });
+  ASSERT_NE(sphere, nullptr);
+  FaceSilhouettes found(*sphere);
+  IsolineGrid grid;
+  ASSERT_TRUE(grid.EvaluateGrid(found));
+
+  const MotorTrace saved = motorTrace;
+  for (const int level : {1, 2}) {
+    std::ostringstream stream;
+    motorTrace.stream = &stream;
+    motorTrace.Level(TraceTopic::kSilhouettes) = level;
+    int withoutRoot = 0;
+    for (GridNode node{}; node[kV] < grid.Counts()[kV]; ++node[kV]) {
+      for (node[kU] = 0; node[kU] < grid.Counts()[kU]; ++node[kU]) {
+        for (const int axis : {kU, kV}) {
+          const GridEdge edge{node, axis};
+          if (edge.End()[axis] == grid.Counts()[axis]) continue;
+          const NOXMABSurParam root = grid.RootOnGridEdge(edge);
+          if (grid.ValueAt(edge.start) * grid.ValueAt(edge.End()) < 0) {
+            EXPECT_LT(std::abs(sphere->SilhouetteFunction(root)), kDotTolerance);
+            continue;
+          }
+          ++withoutRoot;
+          const NOXMABMath2DPoint a = grid.ParamAt(edge.start).GetParams();
+          const NOXMABMath2DPoint b = grid.ParamAt(edge.End()).GetParams();
+          EXPECT_TRUE(IsNear(root.GetParams(), a + 0.5 * (b - a), 1e-12));
+        }
+      }
+    }
+    EXPECT_GT(withoutRoot, 10);
+    EXPECT_EQ(CountOf(stream.str(), "A position on the silhouette can't be found on the face \n"),
+              level == 2 ? withoutRoot : 0);
+  }
+  motorTrace = saved;
 }
 
 }  // namespace

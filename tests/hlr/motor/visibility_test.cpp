@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <map>
 #include <span>
+#include <sstream>
 #include <string>
 
 #include "hlr/framework/geometry/curve.h"
 #include "hlr/framework/topology/edge.h"
+#include "hlr/motor/driver/exact_motor.h"
 #include "hlr/motor/records/motor_state.h"
+#include "hlr/motor/records/trace.h"
 #include "hlr/motor/records/vector_math.h"
 #include "host/math/transf.h"
 #include "system/core/internal_error.h"
@@ -394,6 +397,41 @@ TEST(Visibility, ErrorInMidRunLeavesNothingBehind) {
     EXPECT_EQ(CountUniformEdges(cube.view),
               (std::map<Visibility, int>{{Visibility::kVisible, 9}, {Visibility::kHidden, 3}}));
   }
+}
+
+/// The browser's flag follows the settings when the browser is given, and the motor's setter afterwards.
+TEST(Visibility, MotorSetsTheFlagOfItsBrowser) {
+  const auto motor = NOXMABHLRExactMotor::Create();
+  motor->SetOutputFlag(true);
+  const BrowserReference browser(new NOXMABHLRResultBrowserBase);
+  for (const bool postProcess : {true, false}) {
+    NOXMABHLRMotorSettings settings;
+    settings.postProcessResults = postProcess;
+    motor->SetSettings(settings);
+    motor->SetResultBrowser(browser.get());
+    EXPECT_EQ(browser->GetFlag(), postProcess);
+    for (const bool isOn : {!postProcess, postProcess}) {
+      motor->SetOutputFlag(isOn);
+      EXPECT_EQ(browser->GetFlag(), isOn);
+    }
+  }
+}
+
+/// Resetting the levels keeps the stream: a topic raised afterwards is written again.
+TEST(Visibility, TraceLevelsResetToSilence) {
+  std::ostringstream stream;
+  const MotorTrace saved = motorTrace;
+  motorTrace.stream = &stream;
+  for (int& level : motorTrace.levels) level = 3;
+  NOXMABHLRExactMotor::ResetTraceLevels();
+  for (int topic = 0; topic < static_cast<int>(motorTrace.levels.size()); ++topic) {
+    Trace(static_cast<TraceTopic>(topic), 1, "raised ", topic);
+  }
+  EXPECT_EQ(stream.str(), "");
+  motorTrace.Level(TraceTopic::kCrossings) = 1;
+  Trace(TraceTopic::kCrossings, 1, "raised");
+  EXPECT_EQ(stream.str(), "raised");
+  motorTrace = saved;
 }
 
 }  // namespace
