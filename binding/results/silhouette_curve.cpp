@@ -8,6 +8,7 @@
 #include "host/geometry/analytic_curves.h"
 #include "host/geometry/composite_curve.h"
 #include "host/geometry/point_spline.h"
+#include "host/geometry/spline_surface.h"
 #include "host/math/resolutions.h"
 #include "host/operations/edge_curves.h"
 #include "host/operations/wire_bodies.h"
@@ -174,12 +175,22 @@ void Append(std::vector<EDGE*>& chain, EDGE* piece) {
   chain.push_back(piece);
 }
 
+/// Whether the face was swept along a helix. Its silhouettes are not traced: the whole polyline follows one.
+bool IsHelicalSweep(const FACE* face) {
+  if (!face || !face->geometry()) return false;
+  const auto* const swept = dynamic_cast<const spline*>(face->geometry()->shape().get());
+  return swept && swept->origin.typeName == "sweepsur-spline" && swept->origin.path &&
+         swept->origin.path->type() == curve_type::kHelix;
+}
+
 /// An edge along a polyline that no silhouette matched as a whole, in the body's frame: a cubic through the points
-/// that run near a silhouette, joined to straight edges between the others. Null when its ends meet.
+/// that run near a silhouette (all of them on a helical sweep), joined to straight edges between the others. Null
+/// when its ends meet.
 EDGE* EdgeAlongSilhouetteRun(const std::vector<NOXposition>& points, const std::vector<NOXposition>& modelPoints,
-                             const std::vector<TracedSilhouette>& silhouettes, double reach) {
+                             const std::vector<TracedSilhouette>& silhouettes, bool helicalSweep, double reach) {
   if (same_point(points.front(), points.back())) return nullptr;
-  const Run run = RunNearASilhouette(modelPoints, silhouettes, reach);
+  const Run run =
+      helicalSweep ? Run{0, static_cast<int>(points.size()) - 1} : RunNearASilhouette(modelPoints, silhouettes, reach);
   EDGE* cubic = nullptr;
   if (run.size() >= 2) check_outcome(api_mk_ed_cubic(std::span(points).subspan(run.first, run.size()), cubic));
   if (cubic && run.size() == static_cast<int>(points.size())) return cubic;
@@ -207,10 +218,11 @@ CURVE* RebuildCurve(TAVIK_EDGE& result, const Closeness& closeness) {
   const NOXtransf placement = PlacementOf(result);
   const NOXtransf toBody = placement.inverse();
   static const std::vector<TracedSilhouette> kNone;
+  const bool helicalSweep = IsHelicalSweep(result.GetFace());
   const std::vector<TracedSilhouette>& candidates =
-      result.GetFace() ? traced_silhouettes(result.GetFace(), placement, TAVIK_EDGE::eye, TAVIK_EDGE::target,
-                                            TAVIK_EDGE::projection_type)
-                       : kNone;
+      result.GetFace() && !helicalSweep ? traced_silhouettes(result.GetFace(), placement, TAVIK_EDGE::eye,
+                                                             TAVIK_EDGE::target, TAVIK_EDGE::projection_type)
+                                        : kNone;
   EDGE* kept = nullptr;
   NOXinterval interval;
   for (const TracedSilhouette& candidate : candidates) {
@@ -238,7 +250,7 @@ CURVE* RebuildCurve(TAVIK_EDGE& result, const Closeness& closeness) {
       modelPoints.push_back(PointOf(result, i));
       points.push_back(modelPoints.back() * toBody);
     }
-    kept = EdgeAlongSilhouetteRun(points, modelPoints, candidates, 10 * closeness.tolerance);
+    kept = EdgeAlongSilhouetteRun(points, modelPoints, candidates, helicalSweep, 10 * closeness.tolerance);
     if (kept) interval = kept->curve_range();
   }
   if (!kept) return nullptr;

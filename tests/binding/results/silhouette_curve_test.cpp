@@ -6,6 +6,7 @@
 
 #include "host/geometry/composite_curve.h"
 #include "host/geometry/curve.h"
+#include "host/geometry/spline_surface.h"
 #include "host/topology/geometry_entities.h"
 #include "host/topology/queries.h"
 #include "tests/binding/api/results.h"
@@ -194,6 +195,26 @@ TEST(SilhouetteCurve, APolylineOffTheSilhouettesFollowsThePointsNearOne) {
   const std::size_t live = LiveEntities();
   EXPECT_EQ(result->GetCurve(), made);
   EXPECT_EQ(LiveEntities(), live);
+}
+
+/// On a face swept along a helix no silhouette is traced, and the run of points along one is all of them: the same
+/// polyline as above gets one cubic through all its points.
+TEST(SilhouetteCurve, OnAHelicalSweepRunsThroughAllThePoints) {
+  BODY* const spring = LoadBody("spring");
+  FACE* swept = nullptr;
+  for (FACE* face : members_of<FACE>(spring, get_faces)) {
+    const auto* const shape = dynamic_cast<const spline*>(face->geometry()->shape().get());
+    if (shape && shape->origin.typeName == "sweepsur-spline") swept = face;
+  }
+  ASSERT_NE(swept, nullptr);
+  spring->set_transform(new TRANSFORM(NOXtransf(NOXmatrix(), {}, 1.0 / 40)));
+  std::vector<NOXposition> points = {{0, -0.5, 0}};
+  for (int i = 0; i <= 8; ++i)
+    points.push_back({std::cos(i * std::numbers::pi / 8), std::sin(i * std::numbers::pi / 8), 0});
+  points.push_back({0, -0.5 + 5e-7, 0});
+  const CURVE* const made = PolylineResult(points, spring, swept)->GetCurve();
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(KindsOf(made->equation()), std::vector<curve_type>{curve_type::kSpline});
 }
 
 }  // namespace
