@@ -79,25 +79,6 @@ TEST_P(GalleryPart, LooksTheSameWhenMovedAndScaledWithItsView) {
   }
 }
 
-struct KnownWrongTurnedView {
-  std::string_view part;
-  std::string_view view;
-  double angle;
-};
-
-/// Right as the part is given, wrong with its seams turned, for causes not yet traced. They must leave the list once
-/// they are right.
-constexpr KnownWrongTurnedView kKnownWrongTurnedViews[] = {
-    {"bracket", "iso", 1.9},
-    {"bracket", "iso", -2.6},
-};
-
-bool IsKnownWrongTurned(std::string_view part, std::string_view view, double angle) {
-  return std::ranges::any_of(kKnownWrongTurnedViews, [&](const KnownWrongTurnedView& known) {
-    return known.part == part && known.view == view && known.angle == angle;
-  });
-}
-
 // A closed face is cut along its seams, and a silhouette that meets a cut must be drawn the same wherever it falls.
 TEST_P(GalleryPart, LooksTheSameWithItsSeamsTurnedElsewhere) {
   std::ifstream file(GalleryPath(part_));
@@ -110,11 +91,7 @@ TEST_P(GalleryPart, LooksTheSameWithItsSeamsTurnedElsewhere) {
       if (IsKnownWrong(part_, expected.name)) continue;
       double wrongInk = 0;
       EXPECT_NO_THROW(wrongInk = WrongInkOf(DrawModel(ParseModel(turned), expected.view), expected));
-      if (IsKnownWrongTurned(part_, expected.name, angle)) {
-        EXPECT_GT(wrongInk, kAllowedWrongInk) << "no longer wrong: take it off the list";
-      } else {
-        EXPECT_LE(wrongInk, kAllowedWrongInk);
-      }
+      EXPECT_LE(wrongInk, kAllowedWrongInk);
     }
   }
 }

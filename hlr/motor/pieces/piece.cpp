@@ -36,6 +36,22 @@ bool EndsAt(const NOXcMedge& piece, const NOXcNode& node, double tolerance) {
          (!piece.next && NOXcNode::SamePoint(node.point, stretch.endNode->point, tolerance));
 }
 
+/// An arc can bulge out past its three view points, and a box without the bulge misses crossings there: the points
+/// of its circle that lie farthest along x and y are added when they lie on the arc, on the middle's side of the chord.
+void AddBulge(const NOXcMedge& piece, NOXMABMathBoxf& box) {
+  const auto circle = piece.ArcOfPiece();
+  if (!circle) return;
+  const NOXMABMath2DPoint start = Flat(piece.viewStart);
+  const NOXMABMath2DVector chord = Flat(piece.ViewEnd()) - start;
+  const double middleSide = Cross(chord, Flat(piece.middle) - start);
+  const double radius = std::sqrt(circle->squareRadius);
+  for (const NOXMABMath2DVector& toExtreme : {NOXMABMath2DVector{radius, 0}, NOXMABMath2DVector{-radius, 0},
+                                              NOXMABMath2DVector{0, radius}, NOXMABMath2DVector{0, -radius}}) {
+    const NOXMABMath2DPoint extreme = circle->centre + toExtreme;
+    if (Cross(chord, extreme - start) * middleSide > 0) box.AddPoint({extreme.x, extreme.y, piece.middle.z});
+  }
+}
+
 }  // namespace
 
 NOXcMedge& NOXcMedge::InsertAfter(const NOXMABCrvParam& at, const NOXMABMathPoint& start) {
@@ -61,6 +77,7 @@ NOXMABMathBoxf NOXcMedge::ExtendBox() {
   if (kind != PieceKind::kMiddleInsideBox) {
     kind = box.AddPoint(middle) ? PieceKind::kMiddleOutsideBox : PieceKind::kMiddleInsideBox;
   }
+  AddBulge(*this, box);
   return box;
 }
 

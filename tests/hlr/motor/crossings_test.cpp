@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <map>
 
@@ -192,6 +193,49 @@ TEST(CrossingsTest, PiecesCrossWhereTheirCurvesDoInTheView) {
       }
     }
     EXPECT_GT(truths, 0);
+  }
+}
+
+/// Points along the circle through a piece's three view points, from its start past its middle to its end.
+ViewPolyline ArcThroughViewPoints(const NOXcMedge& piece, int steps) {
+  const NOXMABMath2DPoint s = Flat(piece.viewStart), m = Flat(piece.middle), e = Flat(piece.ViewEnd());
+  // The centre is where the perpendicular bisectors of s-m and m-e meet.
+  const double a1 = m.x - s.x, b1 = m.y - s.y, c1 = (m.x * m.x + m.y * m.y - s.x * s.x - s.y * s.y) / 2;
+  const double a2 = e.x - m.x, b2 = e.y - m.y, c2 = (e.x * e.x + e.y * e.y - m.x * m.x - m.y * m.y) / 2;
+  const double determinant = a1 * b2 - a2 * b1;
+  // A flat piece is its chord, which its box holds anyway.
+  if (std::abs(determinant) < 1e-6 * std::hypot(a1, b1) * std::hypot(a2, b2)) return {s, e};
+  const NOXMABMath2DPoint centre{(c1 * b2 - c2 * b1) / determinant, (a1 * c2 - a2 * c1) / determinant};
+  const double radius = centre.DistanceTo(s);
+  const auto angleOf = [&](const NOXMABMath2DPoint& p) { return std::atan2(p.y - centre.y, p.x - centre.x); };
+  const double start = angleOf(s);
+  const auto turnTo = [&](const NOXMABMath2DPoint& p) { return std::remainder(angleOf(p) - start, 2 * M_PI); };
+  double toEnd = turnTo(e);
+  const double toMiddle = turnTo(m);
+  if (toMiddle * toEnd < 0 || std::abs(toMiddle) > std::abs(toEnd)) toEnd -= std::copysign(2 * M_PI, toEnd);
+  ViewPolyline arc;
+  for (int i = 0; i <= steps; ++i) {
+    const double angle = start + toEnd * i / steps;
+    arc.push_back({centre.x + radius * std::cos(angle), centre.y + radius * std::sin(angle)});
+  }
+  return arc;
+}
+
+TEST(CrossingsTest, PieceBoxesHoldTheirWholeArcs) {
+  for (const CrossingScene& row : CrossingScenes()) {
+    SCOPED_TRACE(row.name);
+    WalkedScene scene;
+    for (const KnownShape& shape : row.shapes) AddShape(scene, shape);
+    const ProjectedScene projected(scene, row.camera);
+    for (NOXcSedge* stretch : DrawnStretches(projected.Model())) {
+      for (NOXcMedge& piece : stretch->Pieces()) {
+        if (!piece.IsCurved()) continue;
+        const NOXMABMathBoxf box = piece.ExtendBox();
+        for (const NOXMABMath2DPoint& point : ArcThroughViewPoints(piece, 200)) {
+          EXPECT_TRUE(box.IsInside2D({point.x, point.y, 0}, 1e-9)) << point.x << ' ' << point.y;
+        }
+      }
+    }
   }
 }
 
