@@ -70,37 +70,12 @@ void ProfileIndefiniteFactor::Widen(const std::vector<int>& extension) {
 }
 
 bool ProfileIndefiniteFactor::EliminateOne(int k) {
-  if (At(k, k) == 0) return false;
-  const double reciprocal = 1 / At(k, k);
-  At(k, k) = reciprocal;
-  const int end = RowsReaching(k);
-  std::vector<double> w(end);
-  for (int i = k + 1; i < end; ++i) {
-    w[i] = At(i, k);
-    At(i, k) = w[i] * reciprocal;
-    for (int j = k + 1; j <= i; ++j) At(i, j) -= At(i, k) * w[j];
-  }
-  return true;
+  return EliminateWithOnePivot(k, RowsReaching(k), [this](int i, int j) -> double& { return At(i, j); });
 }
 
 bool ProfileIndefiniteFactor::EliminateTwo(int k) {
-  const double a = At(k, k), b = At(k + 1, k), c = At(k + 1, k + 1);
-  const double determinant = a * c - b * b;
-  if (determinant == 0) return false;
-  const double reciprocal = 1 / determinant;
-  const double e11 = c * reciprocal, e21 = -b * reciprocal, e22 = a * reciprocal;
-  At(k, k) = e11;
-  At(k + 1, k) = e21;
-  At(k + 1, k + 1) = e22;
-  const int end = RowsReaching(k);
-  std::vector<double> w(end), v(end);
-  for (int i = k + 2; i < end; ++i) {
-    w[i] = At(i, k);
-    v[i] = At(i, k + 1);
-    At(i, k) = w[i] * e11 + v[i] * e21;
-    At(i, k + 1) = w[i] * e21 + v[i] * e22;
-    for (int j = k + 2; j <= i; ++j) At(i, j) -= At(i, k) * w[j] + At(i, k + 1) * v[j];
-  }
+  if (!EliminateWithTwoByTwoPivot(k, RowsReaching(k), [this](int i, int j) -> double& { return At(i, j); }))
+    return false;
   blockStart_[k] = 1;
   return true;
 }

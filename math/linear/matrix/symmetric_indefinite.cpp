@@ -38,39 +38,17 @@ void PackedIndefiniteFactor::SwapUnknowns(std::vector<double>& a, std::vector<in
 }
 
 bool PackedIndefiniteFactor::Factor() {
-  std::vector<double> w(n_), v;
   const auto lower = [this](int i, int j) { return At(i, j); };
+  const auto entry = [this](int i, int j) -> double& { return At(i, j); };
   const auto allRows = [this](int) { return n_; };
   for (int k = 0; k < n_;) {
     const SymmetricPivot pivot = ChooseSymmetricPivot(k, lower, allRows);
     SwapUnknowns(a_, order_, pivot.twoByTwo ? k + 1 : k, pivot.exchange);
     if (!pivot.twoByTwo) {
-      if (At(k, k) == 0) return false;
-      const double reciprocal = 1 / At(k, k);
-      At(k, k) = reciprocal;
-      for (int i = k + 1; i < n_; ++i) {
-        w[i] = At(i, k);
-        At(i, k) = w[i] * reciprocal;
-        for (int j = k + 1; j <= i; ++j) At(i, j) -= At(i, k) * w[j];
-      }
+      if (!EliminateWithOnePivot(k, n_, entry)) return false;
       k += 1;
     } else {
-      if (v.empty()) v.resize(n_);
-      const double a = At(k, k), b = At(k + 1, k), c = At(k + 1, k + 1);
-      const double determinant = a * c - b * b;
-      if (determinant == 0) return false;
-      const double reciprocal = 1 / determinant;
-      const double e11 = c * reciprocal, e21 = -b * reciprocal, e22 = a * reciprocal;
-      At(k, k) = e11;
-      At(k + 1, k) = e21;
-      At(k + 1, k + 1) = e22;
-      for (int i = k + 2; i < n_; ++i) {
-        w[i] = At(i, k);
-        v[i] = At(i, k + 1);
-        At(i, k) = w[i] * e11 + v[i] * e21;
-        At(i, k + 1) = w[i] * e21 + v[i] * e22;
-        for (int j = k + 2; j <= i; ++j) At(i, j) -= At(i, k) * w[j] + At(i, k + 1) * v[j];
-      }
+      if (!EliminateWithTwoByTwoPivot(k, n_, entry)) return false;
       blockStart_[k] = 1;
       k += 2;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cmath>
+#include <vector>
 
 /// The choice of the next block of a symmetric indefinite factorisation P A P^T = L D L^T, after Bunch and Kaufman.
 struct SymmetricPivot {
@@ -33,4 +34,44 @@ SymmetricPivot ChooseSymmetricPivot(int k, const Lower& a, const ColumnEnd& rows
   if (d * sigma >= SymmetricPivot::kAlpha * lambda * lambda) return inPlace;
   if (std::abs(a(r, r)) >= SymmetricPivot::kAlpha * sigma) return {false, r};
   return {true, r};
+}
+
+/// Eliminates column k with the 1 x 1 pivot at k of the partly factorised `a`, whose `a(i, j)`, j <= i, is a reference
+/// to the stored entry: the pivot becomes its reciprocal, the entries below it the multipliers, and the rows from
+/// k + 1 below `end` lose their share. False, with nothing changed, when the pivot is zero.
+template <class Entry>
+bool EliminateWithOnePivot(int k, int end, const Entry& a) {
+  if (a(k, k) == 0) return false;
+  const double reciprocal = 1 / a(k, k);
+  a(k, k) = reciprocal;
+  std::vector<double> w(end);
+  for (int i = k + 1; i < end; ++i) {
+    w[i] = a(i, k);
+    a(i, k) = w[i] * reciprocal;
+    for (int j = k + 1; j <= i; ++j) a(i, j) -= a(i, k) * w[j];
+  }
+  return true;
+}
+
+/// Eliminates columns k and k + 1 with the 2 x 2 pivot at k, as `EliminateWithOnePivot` does with one: the block
+/// becomes its inverse. False, with nothing changed, when the block is singular.
+template <class Entry>
+bool EliminateWithTwoByTwoPivot(int k, int end, const Entry& a) {
+  const double first = a(k, k), off = a(k + 1, k), second = a(k + 1, k + 1);
+  const double determinant = first * second - off * off;
+  if (determinant == 0) return false;
+  const double reciprocal = 1 / determinant;
+  const double e11 = second * reciprocal, e21 = -off * reciprocal, e22 = first * reciprocal;
+  a(k, k) = e11;
+  a(k + 1, k) = e21;
+  a(k + 1, k + 1) = e22;
+  std::vector<double> w(end), v(end);
+  for (int i = k + 2; i < end; ++i) {
+    w[i] = a(i, k);
+    v[i] = a(i, k + 1);
+    a(i, k) = w[i] * e11 + v[i] * e21;
+    a(i, k + 1) = w[i] * e21 + v[i] * e22;
+    for (int j = k + 2; j <= i; ++j) a(i, j) -= a(i, k) * w[j] + a(i, k + 1) * v[j];
+  }
+  return true;
 }
