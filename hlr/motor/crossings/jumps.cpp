@@ -94,8 +94,10 @@ bool NOXcSedge::AddJump(const NOXMABCrvParam& param, NOXcMedge* crossingPiece, c
   NOXcNode* node = crossingPiece ? EndNodeAt(*this, param) : nullptr;
   if (node && !ChangesCountAtNode(*this, *node, jump)) return false;
 
+  // Each corner in front of a node adds a layer of its own, so jumps at a node never repeat one another.
   const auto repeats = [&](const NOXcJump& other) {
-    return other.crossingPiece == crossingPiece && ParamDistance(other.param, param) < ParamTolerance();
+    return crossingPiece && other.crossingPiece == crossingPiece &&
+           ParamDistance(other.param, param) < ParamTolerance();
   };
   if (Jumps().Any(repeats)) return false;
 

@@ -64,6 +64,10 @@ NOXcSedge::Turn NOXcSedge::VisibilityChangeAt(const NOXcCosedge& other, const NO
 
   const double firstTurn = turn();
   if (const int sign = ClearSign(firstTurn)) return {sign, 0};
+  // Two lines keep their angle however far they are followed, and a walk would only reach other edges of the loop,
+  // so a small turn between them is already their order. Only lines that overlap in the view are walked.
+  const bool bothStraight = owner->IsStraight() && other.stretch->owner->IsStraight();
+  if (bothStraight && std::abs(firstTurn) > kMathTolerance) return {SignOf(firstTurn), 0};
 
   const int side = ClearSign(Dot(own.tangent, others.tangent));
   for (int step = 0; step < kMostSteps && !others.HasComeRound() && !(own.HasEnded() && others.HasEnded()); ++step) {

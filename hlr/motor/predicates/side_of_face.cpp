@@ -60,7 +60,9 @@ bool NOXcSedge::NearEdge(const NOXcSface& region, const NOXMABSurParam& uv, cons
   const NOXMABMathVector tangent = TangentAwayFrom(node);
   const NOXMABMathVector normal = face.OrientedNormal(uv);
 
-  const bool grazes = std::abs(Dot(normal, toEye)) < kClearCosine;
+  // A plane is seen edge-on only where the stage finds it so; tilted beyond that, its side is exact.
+  const double edgeOnCosine = face.SpecType() == SurfaceSpecType::kPlane ? kDotTolerance : kClearCosine;
+  const bool grazes = std::abs(Dot(normal, toEye)) < edgeOnCosine;
   bool middleFacesAway = false;
   if (grazes) {
     if (IsSilhouette() && !node.IsContact()) return false;

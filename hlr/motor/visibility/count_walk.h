@@ -2,8 +2,9 @@
 
 #include "hlr/motor/records/records.h"
 
-/// Records a jump on each stretch that leaves a node into the corner of a face in front of it. Only nodes of sheets and
-/// wires, and those at which entities touch, are looked at. False when it was stopped.
+/// Records a jump on each stretch that leaves a node into the corner of a face in front of it, one for each such
+/// corner. Only nodes of sheets and wires, those at which entities touch and those where only straight edges meet are
+/// looked at. False when it was stopped.
 bool NodeJumps();
 
 /// Marks the segments of one stretch, from `head` to the end of the chain, by walking the count of hiding faces from

@@ -68,5 +68,5 @@ bool NOXcHdLines::RecordJumps() {
   FileContourPieces(grid_);
   if (StopRequested()) return false;
   for (const EdgeContact& contact : FindCrossings(grid_)) JoinAtContact(contact, grid_);
-  return (motorState.modelIsManifold && !motorState.propagationNeeded) || NodeJumps();
+  return NodeJumps();
 }

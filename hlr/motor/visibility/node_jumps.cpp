@@ -6,10 +6,19 @@
 
 namespace {
 
+/// Where only lines meet, every corner is a wedge of a face whose sides and plane tell the count exactly, on a solid as
+/// on a sheet: at a vertex on the outline of a solid that is not convex, an edge may run straight behind a face there.
+/// Where curves meet on a solid, the corners are left to sampling.
+bool IsPolyhedralVertex(const NOXcNode& node) {
+  return !node.Links().Any([](const NOXcSedgeToNode& link) { return !link.stretch->owner->IsStraight(); });
+}
+
 bool NeedsJumps(const NOXcNode& node) {
   const auto isOpen = [](const NOXcSedgeToNode& link) { return !link.stretch->owner->entity->closed; };
   const auto isContour = [](const NOXcSedgeToNode& link) { return link.stretch->ContourSum() != 0; };
-  return (node.IsContact() || (!motorState.modelIsManifold && node.Links().Any(isOpen))) && node.Links().Any(isContour);
+  const bool mayHideOwnEdges =
+      node.IsContact() || (!motorState.modelIsManifold && node.Links().Any(isOpen)) || IsPolyhedralVertex(node);
+  return mayHideOwnEdges && node.Links().Any(isContour);
 }
 
 bool IsDrawn(const NOXcSedge& stretch) { return stretch.owner && stretch.state != StretchState::kSeenEndOn; }

@@ -277,19 +277,20 @@ TEST(Visibility, RandomScenesAgreeWithRays) {
   });
 }
 
+/// Polyhedra apart from one another: convex ones, and solids and sheets with peaks, pits and saddles, whose vertices on
+/// the outline have edges that run straight behind the faces there, and whose sheets fold over two layers deep.
+std::vector<NamedScene> SeparatePolyhedra(RandomScenes& random) {
+  return {{"convex polyhedra", random.ConvexPolyhedra()},
+          {"crystal", random.Crystal()},
+          {"crystal sheet", random.CrystalSheet()}};
+}
+
 /// Without the fallback of sampling, the counts at the nodes and the crossings alone must tell the visibility.
-TEST(Visibility, CountWalksCloseOnConvexPolyhedra) {
-  for (unsigned seed = 1; seed <= 30; ++seed) {
-    RandomScenes random(seed);
-    const KnownScene scene = random.ConvexPolyhedra();
-    for (const ProjectionKind kind : {ProjectionKind::kParallel, ProjectionKind::kPerspective}) {
-      SCOPED_TRACE(testing::Message() << "seed " << seed << ", kind " << int(kind));
-      const Drawing drawing(scene, random.Camera(kind));
-      const DrawnView& view = drawing.view;
-      EXPECT_EQ(view.unclosedWalks, 0);
-      EXPECT_TRUE(FindWrongSpans(view, scene).empty());
-    }
-  }
+TEST(Visibility, CountWalksCloseOnPolyhedra) {
+  ForEachSeededView(40, SeparatePolyhedra, [](const SeededView&, const KnownScene& scene, const DrawnView& view) {
+    EXPECT_EQ(view.unclosedWalks, 0);
+    EXPECT_TRUE(FindWrongSpans(view, scene).empty());
+  });
 }
 
 TEST(Visibility, OrderOfBodiesChangesNothing) {
