@@ -75,7 +75,8 @@ bool NOXcSedge::NearEdge(const NOXcSface& region, const NOXMABSurParam& uv, cons
   const double rise = (facesAway ? -1 : 1) * Dot(tangent, normal);
   if (std::abs(rise) > kClearCosine) return rise < 0;
 
-  const bool canPart = face.SpecType() != SurfaceSpecType::kPlane || !straight;
-  return canPart && (middleFacesAway || rise <= kSlightlyBehind) &&
+  // A line keeps its angle to a plane, so there a slight rise behind tells as much as a clear one.
+  if (face.SpecType() == SurfaceSpecType::kPlane && straight) return rise <= kSlightlyBehind;
+  return (middleFacesAway || rise <= kSlightlyBehind) &&
          TangentDeparture{*this, node, face, uv, toEye, middleFacesAway}.EndsBehind();
 }
