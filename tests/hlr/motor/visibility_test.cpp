@@ -266,7 +266,9 @@ double WrongLength(const std::vector<WrongSpan>& spans, bool ofSilhouettes) {
 TEST(Visibility, RandomScenesAgreeWithRays) {
   // A rim of a thin spherical band meets the band's silhouette at a node, and just before it the silhouette crosses
   // the rim in the view. That crossing takes two layers off a count of one, so the walk fails, and the sampling then
-  // shows some 2 units of the rim, which the band hides.
+  // shows some 2 units of the rim, which the band hides. The outline and the rim touch in the view at the node, so
+  // near it they lie closer together than the silhouette follows the outline between its points, which are a tenth
+  // of a radian apart: the pieces cross where the curves are still 0.008 apart across the view.
   const SeededView kKnownWrong[] = {{12, "turned sheet", ProjectionKind::kPerspective}};
   ForEachSeededView(12, SeparateScenes, [&](const SeededView& seeded, const KnownScene& scene, const DrawnView& view) {
     const std::vector<WrongSpan> wrong = FindWrongSpans(view, scene);
