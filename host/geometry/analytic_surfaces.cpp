@@ -1,5 +1,6 @@
 #include "host/geometry/analytic_surfaces.h"
 
+#include <array>
 #include <bit>
 #include <cstdint>
 
@@ -20,18 +21,31 @@ struct sine_cosine {
   double cosine = 1;
 };
 
-/// The sine and cosine of `angle`, kept for the last angle of each slot: a grid runs along one parallel, and a normal
-/// follows the point at the same parameters, so most angles come again at once. Angles are told apart bit by bit, so
+/// An angle's bits with its sine and cosine. Angle 0 is in place from the start.
+struct remembered_angle {
+  std::uint64_t angle = 0;
+  sine_cosine value;
+};
+
+/// Out of line, so that the look-up of a remembered angle stays short.
+[[gnu::noinline]] void remember(remembered_angle& place, double angle) {
+  place = {std::bit_cast<std::uint64_t>(angle), {std::sin(angle), std::cos(angle)}};
+}
+
+/// So many angles are kept for each slot: a grid over a surface of revolution meets each angle of its isolines again in
+/// every row, and a normal follows the point at the same parameters.
+constexpr int kRememberedAngleBits = 8;
+
+/// The sine and cosine of `angle`, kept for the angles met lately in each slot. Angles are told apart bit by bit, so
 /// that -0 keeps its sign.
 template <int slot>
 sine_cosine sine_cosine_of(double angle) {
-  thread_local std::uint64_t lastAngle = 0;
-  thread_local sine_cosine last;
-  if (std::bit_cast<std::uint64_t>(angle) != lastAngle) {
-    lastAngle = std::bit_cast<std::uint64_t>(angle);
-    last = {std::sin(angle), std::cos(angle)};
-  }
-  return last;
+  constinit thread_local std::array<remembered_angle, 1 << kRememberedAngleBits> remembered{};
+  constexpr std::uint64_t kSpread = 0x9E3779B97F4A7C15;  // Mixes all of the angle's bits into the top ones.
+  const std::uint64_t bits = std::bit_cast<std::uint64_t>(angle);
+  remembered_angle& place = remembered[(bits * kSpread) >> (64 - kRememberedAngleBits)];
+  if (place.angle != bits) remember(place, angle);
+  return place.value;
 }
 
 constexpr int kLongitudeSlot = 0;
@@ -76,6 +90,15 @@ struct turned_circle {
   NOXunit_vector normal(const NOXpar_pos& uv) const {
     const auto [sine, cosine] = sine_cosine_of<kLatitudeSlot>(uv.u);
     return normalise(cosine * radial_direction(frame, uv.v).outward + sine * frame.axis);
+  }
+
+  /// The same point as `eval` and the same normal as `normal`, from one look-up of each angle.
+  surface_point_normal eval_with_normal(const NOXpar_pos& uv) const {
+    const radial_direction e(frame, uv.v);
+    const auto [sine, cosine] = sine_cosine_of<kLatitudeSlot>(uv.u);
+    const double fromAxis = major + minor * cosine;
+    return {frame.centre + (fromAxis * e.outward + minor * sine * frame.axis),
+            normalise(cosine * e.outward + sine * frame.axis)};
   }
 
   NOXpar_pos param(const NOXvector& local) const {
@@ -201,6 +224,11 @@ NOXunit_vector cone::normal_from(const NOXpar_pos& uv, const surface_point& at) 
   return singular_u(uv.u) ? NOXunit_vector() : normalise(cross(at.du, at.dv));
 }
 
+surface_point_normal cone::eval_with_normal(const NOXpar_pos& uv) const {
+  const surface_point at = cone::eval(uv, 1);
+  return {at.point, cone::normal_from(uv, at)};
+}
+
 NOXpar_box cone::param_range() const {
   if (cylinder()) return {NOXinterval::infinite(), kBaseTurn};
   return {{-1 / sine, std::copysign(NOXinterval::kUnbounded, sine)}, kBaseTurn};
@@ -262,6 +290,12 @@ surface_point sphere::eval(const NOXpar_pos& uv, int order) const {
 NOXunit_vector sphere::eval_normal(const NOXpar_pos& uv) const {
   CountGeometryEvaluation();
   return profile(*this).normal(uv);
+}
+
+surface_point_normal sphere::eval_with_normal(const NOXpar_pos& uv) const {
+  CountGeometryEvaluation();  // Once for the point and once for the normal, as when they are asked apart.
+  CountGeometryEvaluation();
+  return profile(*this).eval_with_normal(uv);
 }
 
 NOXpar_box sphere::param_range() const { return {kLatitudes, kBaseTurn}; }

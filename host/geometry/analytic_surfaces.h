@@ -61,6 +61,7 @@ class cone final : public axial_surface {
   surface_point eval(const NOXpar_pos& uv, int order) const override;
   NOXunit_vector eval_normal(const NOXpar_pos& uv) const override;
   NOXunit_vector normal_from(const NOXpar_pos& uv, const surface_point& at) const override;
+  surface_point_normal eval_with_normal(const NOXpar_pos& uv) const override;
   NOXpar_box param_range() const override;
   NOXpar_box param_range_within(const NOXbox& box) const override;
   bool singular_u(double u) const override;
@@ -90,6 +91,7 @@ class sphere final : public axial_surface {
   const char* type_name() const override { return "sphere"; }
   surface_point eval(const NOXpar_pos& uv, int order) const override;
   NOXunit_vector eval_normal(const NOXpar_pos& uv) const override;
+  surface_point_normal eval_with_normal(const NOXpar_pos& uv) const override;
   NOXpar_box param_range() const override;
   bool singular_u(double u) const override;
   NOXpar_pos param(const NOXposition& point) const override;

@@ -14,6 +14,12 @@ struct surface_point {
   NOXvector duu, duv, dvv;
 };
 
+/// A point of a surface with its normal.
+struct surface_point_normal {
+  NOXposition point;
+  NOXunit_vector normal;
+};
+
 class surface;
 using surface_ptr = std::shared_ptr<const surface>;
 
@@ -35,6 +41,12 @@ class surface {
   /// The same, for less work, where the first derivatives are already known.
   virtual NOXunit_vector normal_from(const NOXpar_pos& uv, const surface_point& /*at*/) const {
     return eval_normal(uv);
+  }
+  /// The point and the normal there, as `eval` and `normal_from` give them, for less work where a kind shares what the
+  /// two have in common.
+  virtual surface_point_normal eval_with_normal(const NOXpar_pos& uv) const {
+    const surface_point at = eval(uv, 1);
+    return {at.point, normal_from(uv, at)};
   }
 
   /// In a periodic direction, the base period.

@@ -95,6 +95,28 @@ TEST_P(EverySurface, HasTheDerivativesOfItsDifferencesAndTheirNormal) {
   }
 }
 
+/// The point and normal asked for together are those asked for apart, to the bit: the drawings must not depend on
+/// which way the silhouette grids take. The grid's angles come again row after row, and many of them meet in the
+/// kernel's table of remembered angles.
+TEST_P(EverySurface, GivesThePointAndNormalTogetherAsApart) {
+  constexpr int kNodes = 40;
+  const auto same = [](const NOXvector& a, const NOXvector& b) {
+    return a.x() == b.x() && a.y() == b.y() && a.z() == b.z();
+  };
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int j = 0; j < kNodes; ++j) {
+      for (int i = 0; i < kNodes; ++i) {
+        const NOXpar_pos uv{range.u_range().interpolate(i / (kNodes - 1.0)),
+                            range.v_range().interpolate(j / (kNodes - 1.0))};
+        const surface_point_normal together = shape.eval_with_normal(uv);
+        const surface_point apart = shape.eval(uv, 1);
+        EXPECT_TRUE(same(together.point.from_origin(), apart.point.from_origin()));
+        EXPECT_TRUE(same(together.normal, shape.normal_from(uv, apart)));
+      }
+    }
+  }
+}
+
 TEST_P(EverySurface, FindsTheFootOfPointsOnAndNearIt) {
   for (int i = 0; i < 600; ++i) {
     const NOXpar_pos uv = RandomParameters();
