@@ -36,20 +36,24 @@ struct remembered_angle {
 /// every row, and a normal follows the point at the same parameters.
 constexpr int kRememberedAngleBits = 8;
 
+constexpr int kLongitudeSlot = 0;
+constexpr int kLatitudeSlot = 1;
+constexpr int kSlotCount = 2;
+
+/// One table for all slots, so that an evaluation that looks up both of its angles finds the thread's table once.
+constinit thread_local std::array<std::array<remembered_angle, 1 << kRememberedAngleBits>, kSlotCount>
+    rememberedAngles{};
+
 /// The sine and cosine of `angle`, kept for the angles met lately in each slot. Angles are told apart bit by bit, so
 /// that -0 keeps its sign.
 template <int slot>
 sine_cosine sine_cosine_of(double angle) {
-  constinit thread_local std::array<remembered_angle, 1 << kRememberedAngleBits> remembered{};
   constexpr std::uint64_t kSpread = 0x9E3779B97F4A7C15;  // Mixes all of the angle's bits into the top ones.
   const std::uint64_t bits = std::bit_cast<std::uint64_t>(angle);
-  remembered_angle& place = remembered[(bits * kSpread) >> (64 - kRememberedAngleBits)];
+  remembered_angle& place = rememberedAngles[slot][(bits * kSpread) >> (64 - kRememberedAngleBits)];
   if (place.angle != bits) remember(place, angle);
   return place.value;
 }
-
-constexpr int kLongitudeSlot = 0;
-constexpr int kLatitudeSlot = 1;
 
 /// e(v) and its derivative.
 struct radial_direction {

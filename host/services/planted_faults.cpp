@@ -11,7 +11,9 @@ struct EvaluationFault {
   std::int64_t counted = 0;
 };
 
-constinit thread_local EvaluationFault planted;
+// Every evaluation of the kernel counts here, so the few bytes sit in the static block of each thread, where reaching
+// them needs no call.
+[[gnu::tls_model("initial-exec")]] constinit thread_local EvaluationFault planted;
 
 }  // namespace
 
