@@ -138,14 +138,23 @@ void MABHLRSurfaceTOLM::FillNodes(const std::vector<double>& us, const std::vect
 
 void MABHLRSurfaceTOLM::FillPointsAndNormals(const std::vector<double>& us, const std::vector<double>& vs,
                                              NOXMABSurEvalResult& result) const {
+  if (us.empty() || vs.empty()) return;
+  // The kernel's parameter along one direction does not depend on the other.
+  std::vector<double> kernelUs;
+  std::vector<double> kernelVs;
+  for (const double u : us) kernelUs.push_back(ToKernel(NOXMABSurParam(u, vs.front(), &reference_)).u);
+  for (const double v : vs) kernelVs.push_back(ToKernel(NOXMABSurParam(us.front(), v, &reference_)).v);
+  std::vector<surface_point_normal> nodes(us.size() * vs.size());
+  evaluated_->eval_grid_with_normals(kernelUs, kernelVs, nodes);
+  counts_.full += nodes.size();
+
   NOXMABMathGridOfPoints& points = result.GetPointGrid();
   NOXMABMathGridOfVectors& normals = result.GetNormalGrid();
+  auto node = nodes.begin();
   for (int j = 0; j < static_cast<int>(vs.size()); ++j) {
-    for (int i = 0; i < static_cast<int>(us.size()); ++i) {
-      ++counts_.full;
-      const auto [point, normal] = PlacedPointAndNormal(ToKernel(NOXMABSurParam(us[i], vs[j], &reference_)));
-      points.SetPoint(point, i, j);
-      normals.SetVector(normal, i, j);
+    for (int i = 0; i < static_cast<int>(us.size()); ++i, ++node) {
+      points.SetPoint(Placed(ToEngine(node->point)), i, j);
+      normals.SetVector(PlacedNormal(node->normal), i, j);
     }
   }
 }

@@ -3,6 +3,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <vector>
 
 #include "host/geometry/analytic_curves.h"
 #include "host/geometry/angles.h"
@@ -98,8 +99,24 @@ struct turned_circle {
 
   /// The same point as `eval` and the same normal as `normal`, from one look-up of each angle.
   surface_point_normal eval_with_normal(const NOXpar_pos& uv) const {
-    const radial_direction e(frame, uv.v);
-    const auto [sine, cosine] = sine_cosine_of<kLatitudeSlot>(uv.u);
+    return point_and_normal(radial_direction(frame, uv.v), sine_cosine_of<kLatitudeSlot>(uv.u));
+  }
+
+  /// The same along each parallel in turn, with the angles of the meridians looked up once.
+  void eval_grid_with_normals(std::span<const double> us, std::span<const double> vs,
+                              std::span<surface_point_normal> nodes) const {
+    std::vector<sine_cosine> meridians;
+    meridians.reserve(us.size());
+    for (const double u : us) meridians.push_back(sine_cosine_of<kLatitudeSlot>(u));
+    auto node = nodes.begin();
+    for (const double v : vs) {
+      const radial_direction e(frame, v);
+      for (const sine_cosine& latitude : meridians) *node++ = point_and_normal(e, latitude);
+    }
+  }
+
+  surface_point_normal point_and_normal(const radial_direction& e, const sine_cosine& latitude) const {
+    const auto [sine, cosine] = latitude;
     const double fromAxis = major + minor * cosine;
     return {frame.centre + (fromAxis * e.outward + minor * sine * frame.axis),
             normalise(cosine * e.outward + sine * frame.axis)};
@@ -207,19 +224,27 @@ cone::cone(const NOXposition& centre, const NOXunit_vector& axis, const NOXvecto
   require_valid_geometry(is_radius(radius) && is_radius(radiusRatio) && std::abs(angle) < kFullTurn / 4);
 }
 
-surface_point cone::eval(const NOXpar_pos& uv, int order) const {
-  CountGeometryEvaluation();
-  const radial_direction e(*this, uv.v, radiusRatio);
-  const double fromAxis = radius * (1 + uv.u * sine);
+namespace {
+
+/// The point of a cone at height `u` on the ruling of e(v), with its derivatives up to `order`.
+surface_point on_ruling(const cone& shape, const radial_direction& e, double u, int order) {
+  const double fromAxis = shape.radius * (1 + u * shape.sine);
   surface_point at;
-  at.point = centre + (fromAxis * e.outward + radius * uv.u * cosine * axis);
+  at.point = shape.centre + (fromAxis * e.outward + shape.radius * u * shape.cosine * shape.axis);
   if (order < 1) return at;
-  at.du = radius * (sine * e.outward + cosine * axis);
+  at.du = shape.radius * (shape.sine * e.outward + shape.cosine * shape.axis);
   at.dv = fromAxis * e.onward;
   if (order < 2) return at;
-  at.duv = radius * sine * e.onward;
+  at.duv = shape.radius * shape.sine * e.onward;
   at.dvv = -fromAxis * e.outward;
   return at;
+}
+
+}  // namespace
+
+surface_point cone::eval(const NOXpar_pos& uv, int order) const {
+  CountGeometryEvaluation();
+  return on_ruling(*this, radial_direction(*this, uv.v, radiusRatio), uv.u, order);
 }
 
 NOXunit_vector cone::eval_normal(const NOXpar_pos& uv) const { return normal_from(uv, eval(uv, 1)); }
@@ -231,6 +256,19 @@ NOXunit_vector cone::normal_from(const NOXpar_pos& uv, const surface_point& at) 
 surface_point_normal cone::eval_with_normal(const NOXpar_pos& uv) const {
   const surface_point at = cone::eval(uv, 1);
   return {at.point, cone::normal_from(uv, at)};
+}
+
+void cone::eval_grid_with_normals(std::span<const double> us, std::span<const double> vs,
+                                  std::span<surface_point_normal> nodes) const {
+  for (std::size_t count = 0; count < nodes.size(); ++count) CountGeometryEvaluation();
+  auto node = nodes.begin();
+  for (const double v : vs) {
+    const radial_direction e(*this, v, radiusRatio);
+    for (const double u : us) {
+      const surface_point at = on_ruling(*this, e, u, 1);
+      *node++ = {at.point, cone::normal_from({u, v}, at)};
+    }
+  }
 }
 
 NOXpar_box cone::param_range() const {
@@ -300,6 +338,12 @@ surface_point_normal sphere::eval_with_normal(const NOXpar_pos& uv) const {
   CountGeometryEvaluation();  // Once for the point and once for the normal, as when they are asked apart.
   CountGeometryEvaluation();
   return profile(*this).eval_with_normal(uv);
+}
+
+void sphere::eval_grid_with_normals(std::span<const double> us, std::span<const double> vs,
+                                    std::span<surface_point_normal> nodes) const {
+  for (std::size_t count = 0; count < 2 * nodes.size(); ++count) CountGeometryEvaluation();
+  profile(*this).eval_grid_with_normals(us, vs, nodes);
 }
 
 NOXpar_box sphere::param_range() const { return {kLatitudes, kBaseTurn}; }

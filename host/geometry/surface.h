@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 
 #include "host/geometry/curve.h"
 #include "host/math/parameters.h"
@@ -48,6 +49,10 @@ class surface {
     const surface_point at = eval(uv, 1);
     return {at.point, normal_from(uv, at)};
   }
+  /// `eval_with_normal` at each crossing of the isolines at `us` and `vs`, into `nodes`, which holds one for each:
+  /// node (i, j) is nodes[i + us.size() * j].
+  virtual void eval_grid_with_normals(std::span<const double> us, std::span<const double> vs,
+                                      std::span<surface_point_normal> nodes) const;
 
   /// In a periodic direction, the base period.
   virtual NOXpar_box param_range() const = 0;
