@@ -142,6 +142,8 @@ void MABHLRSurfaceTOLM::FillPointsAndNormals(const std::vector<double>& us, cons
   // The kernel's parameter along one direction does not depend on the other.
   std::vector<double> kernelUs;
   std::vector<double> kernelVs;
+  kernelUs.reserve(us.size());
+  kernelVs.reserve(vs.size());
   for (const double u : us) kernelUs.push_back(ToKernel(NOXMABSurParam(u, vs.front(), &reference_)).u);
   for (const double v : vs) kernelVs.push_back(ToKernel(NOXMABSurParam(us.front(), v, &reference_)).v);
   std::vector<surface_point_normal> nodes(us.size() * vs.size());

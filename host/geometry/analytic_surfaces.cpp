@@ -260,7 +260,7 @@ surface_point_normal cone::eval_with_normal(const NOXpar_pos& uv) const {
 
 void cone::eval_grid_with_normals(std::span<const double> us, std::span<const double> vs,
                                   std::span<surface_point_normal> nodes) const {
-  for (std::size_t count = 0; count < nodes.size(); ++count) CountGeometryEvaluation();
+  CountGeometryEvaluations(static_cast<std::int64_t>(nodes.size()));
   auto node = nodes.begin();
   for (const double v : vs) {
     const radial_direction e(*this, v, radiusRatio);
@@ -342,7 +342,7 @@ surface_point_normal sphere::eval_with_normal(const NOXpar_pos& uv) const {
 
 void sphere::eval_grid_with_normals(std::span<const double> us, std::span<const double> vs,
                                     std::span<surface_point_normal> nodes) const {
-  for (std::size_t count = 0; count < 2 * nodes.size(); ++count) CountGeometryEvaluation();
+  CountGeometryEvaluations(2 * static_cast<std::int64_t>(nodes.size()));  // For each point and each normal.
   profile(*this).eval_grid_with_normals(us, vs, nodes);
 }
 

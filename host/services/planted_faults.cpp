@@ -25,6 +25,14 @@ void CountGeometryEvaluation() {
   tolm_request_interrupt();
 }
 
+void CountGeometryEvaluations(std::int64_t count) {
+  if (planted.fault == PlantedFault::kNone) {
+    planted.counted += count;
+    return;
+  }
+  for (; count > 0; --count) CountGeometryEvaluation();
+}
+
 void PlantEvaluationFault(PlantedFault fault, std::int64_t at, int error) { planted = {fault, at, error, 0}; }
 
 void ClearPlantedFaults() { planted.fault = PlantedFault::kNone; }
