@@ -28,6 +28,11 @@ const spline* SplineToApproximate(const surface& shape) {
 
 NOXinterval Bounded(const NOXinterval& range) { return range.empty() || !range.finite() ? kWidestRange : range; }
 
+/// What the silhouette grids ask for, node after node.
+bool IsPointAndNormal(NOXMABSurEvalMask mask) {
+  return mask.HasPoint() && mask.HasNormal() && !mask.HasFirstDerivatives() && !mask.HasSecondDerivatives();
+}
+
 double GridStep(double low, double high, int count) { return count > 1 ? (high - low) / (count - 1) : 0; }
 
 }  // namespace
@@ -70,6 +75,13 @@ NOXMABMathVector MABHLRSurfaceTOLM::EvalNormal(const NOXMABSurParam& uv) const {
 void MABHLRSurfaceTOLM::Eval(const NOXMABSurParam& uv, NOXMABSurEvalMask mask, NOXMABSurEvalLocal& result) const {
   ++counts_.full;
   const NOXpar_pos parameters = ToKernel(uv);
+  if (IsPointAndNormal(mask)) {
+    const auto [point, normal] = PlacedPointAndNormal(parameters);
+    result.SetMask(mask);
+    result.SetPoint(point);
+    result.SetNormal(normal);
+    return;
+  }
   const int order = mask.HasSecondDerivatives() ? 2 : mask.HasFirstDerivatives() || mask.HasNormal() ? 1 : 0;
   const surface_point at = evaluated_->eval(parameters, order);
 
@@ -102,6 +114,19 @@ void MABHLRSurfaceTOLM::EvalGrid(const NOXMABSurLimits& box, NOXMABSurEvalMask m
   for (double& each : vs) each = std::exchange(v, v + stepV);
 
   // Along u within each v, so that the kernel meets the angle of a surface of revolution many times over.
+  if (IsPointAndNormal(mask)) {
+    FillPointsAndNormals(us, vs, result);
+  } else {
+    FillNodes(us, vs, mask, result);
+  }
+  const std::uint64_t valuesPerNode = mask.HasPoint() + mask.HasNormal() + 2 * mask.HasFirstDerivatives();
+  counts_.gridValues += valuesPerNode * countU * countV;
+}
+
+void MABHLRSurfaceTOLM::FillNodes(const std::vector<double>& us, const std::vector<double>& vs, NOXMABSurEvalMask mask,
+                                  NOXMABSurEvalResult& result) const {
+  const int countU = static_cast<int>(us.size());
+  const int countV = static_cast<int>(vs.size());
   NOXMABSurEvalLocal node;
   for (int j = 0; j < countV; ++j) {
     for (int i = 0; i < countU; ++i) {
@@ -109,8 +134,36 @@ void MABHLRSurfaceTOLM::EvalGrid(const NOXMABSurLimits& box, NOXMABSurEvalMask m
       result.SetLocal(i, j, node);
     }
   }
-  const std::uint64_t valuesPerNode = mask.HasPoint() + mask.HasNormal() + 2 * mask.HasFirstDerivatives();
-  counts_.gridValues += valuesPerNode * countU * countV;
+}
+
+void MABHLRSurfaceTOLM::FillPointsAndNormals(const std::vector<double>& us, const std::vector<double>& vs,
+                                             NOXMABSurEvalResult& result) const {
+  if (us.empty() || vs.empty()) return;
+  // The kernel's parameter along one direction does not depend on the other.
+  std::vector<double> kernelUs;
+  std::vector<double> kernelVs;
+  kernelUs.reserve(us.size());
+  kernelVs.reserve(vs.size());
+  for (const double u : us) kernelUs.push_back(ToKernel(NOXMABSurParam(u, vs.front(), &reference_)).u);
+  for (const double v : vs) kernelVs.push_back(ToKernel(NOXMABSurParam(us.front(), v, &reference_)).v);
+  std::vector<surface_point_normal> nodes(us.size() * vs.size());
+  evaluated_->eval_grid_with_normals(kernelUs, kernelVs, nodes);
+  counts_.full += nodes.size();
+
+  NOXMABMathGridOfPoints& points = result.GetPointGrid();
+  NOXMABMathGridOfVectors& normals = result.GetNormalGrid();
+  auto node = nodes.begin();
+  for (int j = 0; j < static_cast<int>(vs.size()); ++j) {
+    for (int i = 0; i < static_cast<int>(us.size()); ++i, ++node) {
+      points.SetPoint(Placed(ToEngine(node->point)), i, j);
+      normals.SetVector(PlacedNormal(node->normal), i, j);
+    }
+  }
+}
+
+MABHLRSurfaceTOLM::PointAndNormal MABHLRSurfaceTOLM::PlacedPointAndNormal(const NOXpar_pos& uv) const {
+  const surface_point_normal at = evaluated_->eval_with_normal(uv);
+  return {Placed(ToEngine(at.point)), PlacedNormal(at.normal)};
 }
 
 bool MABHLRSurfaceTOLM::MapToBodyFrame(NOXMABMathPoint& point) const {

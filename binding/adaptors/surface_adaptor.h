@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "hlr/framework/geometry/surface.h"
 #include "host/topology/face.h"
@@ -45,7 +46,19 @@ class MABHLRSurfaceTOLM final : public NOXMABHLRSurface {
   static const SurfaceEvaluationCounts& GetEvaluationCounts() { return counts_; }
 
  private:
+  struct PointAndNormal {
+    NOXMABMathPoint point;
+    NOXMABMathVector normal;
+  };
+
   NOXMABMathVector PlacedNormal(const NOXvector& normal) const;
+  PointAndNormal PlacedPointAndNormal(const NOXpar_pos& uv) const;
+  /// The nodes of a grid at the crossings of the isolines at `us` and `vs`, with all that the mask asks for.
+  void FillNodes(const std::vector<double>& us, const std::vector<double>& vs, NOXMABSurEvalMask mask,
+                 NOXMABSurEvalResult& result) const;
+  /// The same for a mask of the point and the normal alone, with less copying.
+  void FillPointsAndNormals(const std::vector<double>& us, const std::vector<double>& vs,
+                            NOXMABSurEvalResult& result) const;
 
   static inline constinit SurfaceEvaluationCounts counts_;
 

@@ -1,7 +1,9 @@
 #include "host/geometry/analytic_surfaces.h"
 
+#include <array>
 #include <bit>
 #include <cstdint>
+#include <vector>
 
 #include "host/geometry/analytic_curves.h"
 #include "host/geometry/angles.h"
@@ -20,22 +22,39 @@ struct sine_cosine {
   double cosine = 1;
 };
 
-/// The sine and cosine of `angle`, kept for the last angle of each slot: a grid runs along one parallel, and a normal
-/// follows the point at the same parameters, so most angles come again at once. Angles are told apart bit by bit, so
-/// that -0 keeps its sign.
-template <int slot>
-sine_cosine sine_cosine_of(double angle) {
-  thread_local std::uint64_t lastAngle = 0;
-  thread_local sine_cosine last;
-  if (std::bit_cast<std::uint64_t>(angle) != lastAngle) {
-    lastAngle = std::bit_cast<std::uint64_t>(angle);
-    last = {std::sin(angle), std::cos(angle)};
-  }
-  return last;
+/// An angle's bits with its sine and cosine. Angle 0 is in place from the start.
+struct remembered_angle {
+  std::uint64_t angle = 0;
+  sine_cosine value;
+};
+
+/// Out of line, so that the look-up of a remembered angle stays short.
+[[gnu::noinline]] void remember(remembered_angle& place, double angle) {
+  place = {std::bit_cast<std::uint64_t>(angle), {std::sin(angle), std::cos(angle)}};
 }
+
+/// So many angles are kept for each slot: a grid over a surface of revolution meets each angle of its isolines again in
+/// every row, and a normal follows the point at the same parameters.
+constexpr int kRememberedAngleBits = 8;
 
 constexpr int kLongitudeSlot = 0;
 constexpr int kLatitudeSlot = 1;
+constexpr int kSlotCount = 2;
+
+/// One table for all slots, so that an evaluation that looks up both of its angles finds the thread's table once.
+constinit thread_local std::array<std::array<remembered_angle, 1 << kRememberedAngleBits>, kSlotCount>
+    rememberedAngles{};
+
+/// The sine and cosine of `angle`, kept for the angles met lately in each slot. Angles are told apart bit by bit, so
+/// that -0 keeps its sign.
+template <int slot>
+sine_cosine sine_cosine_of(double angle) {
+  constexpr std::uint64_t kSpread = 0x9E3779B97F4A7C15;  // Mixes all of the angle's bits into the top ones.
+  const std::uint64_t bits = std::bit_cast<std::uint64_t>(angle);
+  remembered_angle& place = rememberedAngles[slot][(bits * kSpread) >> (64 - kRememberedAngleBits)];
+  if (place.angle != bits) remember(place, angle);
+  return place.value;
+}
 
 /// e(v) and its derivative.
 struct radial_direction {
@@ -76,6 +95,31 @@ struct turned_circle {
   NOXunit_vector normal(const NOXpar_pos& uv) const {
     const auto [sine, cosine] = sine_cosine_of<kLatitudeSlot>(uv.u);
     return normalise(cosine * radial_direction(frame, uv.v).outward + sine * frame.axis);
+  }
+
+  /// The same point as `eval` and the same normal as `normal`, from one look-up of each angle.
+  surface_point_normal eval_with_normal(const NOXpar_pos& uv) const {
+    return point_and_normal(radial_direction(frame, uv.v), sine_cosine_of<kLatitudeSlot>(uv.u));
+  }
+
+  /// The same along each parallel in turn, with the angles of the meridians looked up once.
+  void eval_grid_with_normals(std::span<const double> us, std::span<const double> vs,
+                              std::span<surface_point_normal> nodes) const {
+    std::vector<sine_cosine> meridians;
+    meridians.reserve(us.size());
+    for (const double u : us) meridians.push_back(sine_cosine_of<kLatitudeSlot>(u));
+    auto node = nodes.begin();
+    for (const double v : vs) {
+      const radial_direction e(frame, v);
+      for (const sine_cosine& latitude : meridians) *node++ = point_and_normal(e, latitude);
+    }
+  }
+
+  surface_point_normal point_and_normal(const radial_direction& e, const sine_cosine& latitude) const {
+    const auto [sine, cosine] = latitude;
+    const double fromAxis = major + minor * cosine;
+    return {frame.centre + (fromAxis * e.outward + minor * sine * frame.axis),
+            normalise(cosine * e.outward + sine * frame.axis)};
   }
 
   NOXpar_pos param(const NOXvector& local) const {
@@ -180,25 +224,51 @@ cone::cone(const NOXposition& centre, const NOXunit_vector& axis, const NOXvecto
   require_valid_geometry(is_radius(radius) && is_radius(radiusRatio) && std::abs(angle) < kFullTurn / 4);
 }
 
-surface_point cone::eval(const NOXpar_pos& uv, int order) const {
-  CountGeometryEvaluation();
-  const radial_direction e(*this, uv.v, radiusRatio);
-  const double fromAxis = radius * (1 + uv.u * sine);
+namespace {
+
+/// The point of a cone at height `u` on the ruling of e(v), with its derivatives up to `order`.
+surface_point on_ruling(const cone& shape, const radial_direction& e, double u, int order) {
+  const double fromAxis = shape.radius * (1 + u * shape.sine);
   surface_point at;
-  at.point = centre + (fromAxis * e.outward + radius * uv.u * cosine * axis);
+  at.point = shape.centre + (fromAxis * e.outward + shape.radius * u * shape.cosine * shape.axis);
   if (order < 1) return at;
-  at.du = radius * (sine * e.outward + cosine * axis);
+  at.du = shape.radius * (shape.sine * e.outward + shape.cosine * shape.axis);
   at.dv = fromAxis * e.onward;
   if (order < 2) return at;
-  at.duv = radius * sine * e.onward;
+  at.duv = shape.radius * shape.sine * e.onward;
   at.dvv = -fromAxis * e.outward;
   return at;
+}
+
+}  // namespace
+
+surface_point cone::eval(const NOXpar_pos& uv, int order) const {
+  CountGeometryEvaluation();
+  return on_ruling(*this, radial_direction(*this, uv.v, radiusRatio), uv.u, order);
 }
 
 NOXunit_vector cone::eval_normal(const NOXpar_pos& uv) const { return normal_from(uv, eval(uv, 1)); }
 
 NOXunit_vector cone::normal_from(const NOXpar_pos& uv, const surface_point& at) const {
   return singular_u(uv.u) ? NOXunit_vector() : normalise(cross(at.du, at.dv));
+}
+
+surface_point_normal cone::eval_with_normal(const NOXpar_pos& uv) const {
+  const surface_point at = cone::eval(uv, 1);
+  return {at.point, cone::normal_from(uv, at)};
+}
+
+void cone::eval_grid_with_normals(std::span<const double> us, std::span<const double> vs,
+                                  std::span<surface_point_normal> nodes) const {
+  CountGeometryEvaluations(static_cast<std::int64_t>(nodes.size()));
+  auto node = nodes.begin();
+  for (const double v : vs) {
+    const radial_direction e(*this, v, radiusRatio);
+    for (const double u : us) {
+      const surface_point at = on_ruling(*this, e, u, 1);
+      *node++ = {at.point, cone::normal_from({u, v}, at)};
+    }
+  }
 }
 
 NOXpar_box cone::param_range() const {
@@ -262,6 +332,18 @@ surface_point sphere::eval(const NOXpar_pos& uv, int order) const {
 NOXunit_vector sphere::eval_normal(const NOXpar_pos& uv) const {
   CountGeometryEvaluation();
   return profile(*this).normal(uv);
+}
+
+surface_point_normal sphere::eval_with_normal(const NOXpar_pos& uv) const {
+  CountGeometryEvaluation();  // Once for the point and once for the normal, as when they are asked apart.
+  CountGeometryEvaluation();
+  return profile(*this).eval_with_normal(uv);
+}
+
+void sphere::eval_grid_with_normals(std::span<const double> us, std::span<const double> vs,
+                                    std::span<surface_point_normal> nodes) const {
+  CountGeometryEvaluations(2 * static_cast<std::int64_t>(nodes.size()));  // For each point and each normal.
+  profile(*this).eval_grid_with_normals(us, vs, nodes);
 }
 
 NOXpar_box sphere::param_range() const { return {kLatitudes, kBaseTurn}; }

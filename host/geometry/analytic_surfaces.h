@@ -61,6 +61,9 @@ class cone final : public axial_surface {
   surface_point eval(const NOXpar_pos& uv, int order) const override;
   NOXunit_vector eval_normal(const NOXpar_pos& uv) const override;
   NOXunit_vector normal_from(const NOXpar_pos& uv, const surface_point& at) const override;
+  surface_point_normal eval_with_normal(const NOXpar_pos& uv) const override;
+  void eval_grid_with_normals(std::span<const double> us, std::span<const double> vs,
+                              std::span<surface_point_normal> nodes) const override;
   NOXpar_box param_range() const override;
   NOXpar_box param_range_within(const NOXbox& box) const override;
   bool singular_u(double u) const override;
@@ -90,6 +93,9 @@ class sphere final : public axial_surface {
   const char* type_name() const override { return "sphere"; }
   surface_point eval(const NOXpar_pos& uv, int order) const override;
   NOXunit_vector eval_normal(const NOXpar_pos& uv) const override;
+  surface_point_normal eval_with_normal(const NOXpar_pos& uv) const override;
+  void eval_grid_with_normals(std::span<const double> us, std::span<const double> vs,
+                              std::span<surface_point_normal> nodes) const override;
   NOXpar_box param_range() const override;
   bool singular_u(double u) const override;
   NOXpar_pos param(const NOXposition& point) const override;

@@ -23,3 +23,11 @@ NOXpar_vec param_displacement(const surface_point& at, const NOXvector& displace
 NOXposition surface_point_perp(const surface& shape, const NOXposition& point) {
   return shape.eval_position(shape.param(point));
 }
+
+void surface::eval_grid_with_normals(std::span<const double> us, std::span<const double> vs,
+                                     std::span<surface_point_normal> nodes) const {
+  auto node = nodes.begin();
+  for (const double v : vs) {
+    for (const double u : us) *node++ = eval_with_normal({u, v});
+  }
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 
 #include "host/geometry/curve.h"
 #include "host/math/parameters.h"
@@ -12,6 +13,12 @@ struct surface_point {
   NOXposition point;
   NOXvector du, dv;
   NOXvector duu, duv, dvv;
+};
+
+/// A point of a surface with its normal.
+struct surface_point_normal {
+  NOXposition point;
+  NOXunit_vector normal;
 };
 
 class surface;
@@ -36,6 +43,16 @@ class surface {
   virtual NOXunit_vector normal_from(const NOXpar_pos& uv, const surface_point& /*at*/) const {
     return eval_normal(uv);
   }
+  /// The point and the normal there, as `eval` and `normal_from` give them, for less work where a kind shares what the
+  /// two have in common.
+  virtual surface_point_normal eval_with_normal(const NOXpar_pos& uv) const {
+    const surface_point at = eval(uv, 1);
+    return {at.point, normal_from(uv, at)};
+  }
+  /// `eval_with_normal` at each crossing of the isolines at `us` and `vs`, into `nodes`, which holds one for each:
+  /// node (i, j) is nodes[i + us.size() * j].
+  virtual void eval_grid_with_normals(std::span<const double> us, std::span<const double> vs,
+                                      std::span<surface_point_normal> nodes) const;
 
   /// In a periodic direction, the base period.
   virtual NOXpar_box param_range() const = 0;

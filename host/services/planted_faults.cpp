@@ -11,7 +11,9 @@ struct EvaluationFault {
   std::int64_t counted = 0;
 };
 
-constinit thread_local EvaluationFault planted;
+// Every evaluation of the kernel counts here, so the few bytes sit in the static block of each thread, where reaching
+// them needs no call.
+[[gnu::tls_model("initial-exec")]] constinit thread_local EvaluationFault planted;
 
 }  // namespace
 
@@ -21,6 +23,14 @@ void CountGeometryEvaluation() {
   planted.fault = PlantedFault::kNone;
   if (fault == PlantedFault::kRaise) sys_error(planted.error);
   tolm_request_interrupt();
+}
+
+void CountGeometryEvaluations(std::int64_t count) {
+  if (planted.fault == PlantedFault::kNone) {
+    planted.counted += count;
+    return;
+  }
+  for (; count > 0; --count) CountGeometryEvaluation();
 }
 
 void PlantEvaluationFault(PlantedFault fault, std::int64_t at, int error) { planted = {fault, at, error, 0}; }

@@ -14,6 +14,8 @@ enum class PlantedFault {
 
 /// Counts one evaluation of a curve, a surface or a pcurve, and springs the planted fault when its turn has come.
 void CountGeometryEvaluation();
+/// The same for `count` evaluations in a row.
+void CountGeometryEvaluations(std::int64_t count);
 
 /// Counts evaluations from zero, and springs `fault` at evaluation number `at` (1 for the next one). The fault is
 /// sprung once; `error` is the number that `kRaise` raises.

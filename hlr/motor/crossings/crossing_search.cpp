@@ -1,5 +1,7 @@
 #include "hlr/motor/crossings/crossing_search.h"
 
+#include <optional>
+
 #include "hlr/motor/crossings/depth_order.h"
 #include "hlr/motor/model/model.h"
 
@@ -25,7 +27,8 @@ double MarginBetween(const NOXcMedge& piece, const NOXcMedge& contour) {
 
 /// One piece on its way through the cells.
 struct Probe {
-  explicit Probe(NOXcMedge& piece) : piece(piece), box(piece.ExtendBox()) {}
+  explicit Probe(NOXcMedge& piece) : Probe(piece, piece.ExtendBox()) {}
+  Probe(NOXcMedge& piece, const NOXMABMathBoxf& box) : piece(piece), box(box) {}
 
   bool MayPassBehind(const Probe& other) const { return box.low.z <= other.box.high.z; }
 
@@ -48,7 +51,7 @@ class CrossingSearch {
     const Probe probe(piece);
     ForEachNewPartner(piece, [&](NOXcMedge& partner) {
       if (piece.stretch->box->low.z > partner.stretch->box->high.z) return DismissAll(*partner.stretch, *piece.stretch);
-      const Probe contour(partner);
+      const Probe contour(partner, FiledBox(partner));
       if (probe.MayPassBehind(contour) && probe.MayCross(contour)) Cross(piece, partner, false);
     });
   }
@@ -59,7 +62,7 @@ class CrossingSearch {
     ForEachNewPartner(piece, [&](NOXcMedge& partner) {
       const bool isMutual = partner.stretch->IsUndecided();
       if (isMutual && partner.serial < piece.serial) return;
-      const Probe contour(partner);
+      const Probe contour(partner, FiledBox(partner));
       if ((isMutual || probe.MayPassBehind(contour)) && probe.MayCross(contour)) Cross(piece, partner, isMutual);
     });
   }
@@ -77,6 +80,15 @@ class CrossingSearch {
         if (partner.stretch != piece.stretch && ShareStrips(piece, partner)) visit(partner);
       }
     }
+  }
+
+  /// The box of a filed piece, worked out once: no piece moves during the search, and each filed one is met again by
+  /// every piece that passes its cells.
+  const NOXMABMathBoxf& FiledBox(NOXcMedge& piece) {
+    if (piece.serial >= filedBoxes_.size()) filedBoxes_.resize(piece.serial + 1);
+    std::optional<NOXMABMathBoxf>& box = filedBoxes_[piece.serial];
+    if (!box) box = piece.ExtendBox();
+    return *box;
   }
 
   static void DismissAll(const NOXcSedge& contour, const NOXcSedge& inFront) {
@@ -107,6 +119,7 @@ class CrossingSearch {
   }
 
   NOXcCellGrid& grid_;
+  std::vector<std::optional<NOXMABMathBoxf>> filedBoxes_;  ///< By serial.
 };
 
 template <class Visit>

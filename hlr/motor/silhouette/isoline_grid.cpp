@@ -143,10 +143,15 @@ IsolineGrid::Pass IsolineGrid::SampleOver(const NOXMABSurLimits& box) {
 
   values_.resize(NodeCount());
   const int sign = face_->NormalSign();
+  const NOXcView& view = TheView();
+  // A parallel view needs no point.
+  const auto directionAt = [&](const GridNode& node) {
+    return view.IsPerspective() ? view.DirectionAt(pointAt(node)) : view.Direction();
+  };
   Pass pass{.firstUsable = {counts_[kU] - 1, counts_[kV] - 1}};
   for (GridNode node{}; node[kV] < counts_[kV]; ++node[kV]) {
     for (node[kU] = 0; node[kU] < counts_[kU]; ++node[kU]) {
-      double value = sign * Dot(normals.GetVector(node[kU], node[kV]), TheView().DirectionAt(pointAt(node)));
+      double value = sign * Dot(normals.GetVector(node[kU], node[kV]), directionAt(node));
       if (std::abs(value) >= threshold_) {
         pass.firstUsable = {std::min(pass.firstUsable[kU], node[kU]), std::min(pass.firstUsable[kV], node[kV])};
         pass.lastUsable = {std::max(pass.lastUsable[kU], node[kU]), node[kV]};

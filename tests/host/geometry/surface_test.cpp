@@ -95,6 +95,37 @@ TEST_P(EverySurface, HasTheDerivativesOfItsDifferencesAndTheirNormal) {
   }
 }
 
+/// The point and normal asked for together, alone or over a grid, are those asked for apart, to the bit: the drawings
+/// must not depend on which way the silhouette grids take. The grid's angles come again row after row, and many of
+/// them meet in the kernel's table of remembered angles.
+TEST_P(EverySurface, GivesThePointAndNormalTogetherAsApart) {
+  constexpr int kNodes = 40;
+  const auto same = [](const NOXvector& a, const NOXvector& b) {
+    return a.x() == b.x() && a.y() == b.y() && a.z() == b.z();
+  };
+  std::vector<double> us, vs;
+  for (int k = 0; k < kNodes; ++k) {
+    us.push_back(range.u_range().interpolate(k / (kNodes - 1.0)));
+    vs.push_back(range.v_range().interpolate(k / (kNodes - 1.5)));
+  }
+  std::vector<surface_point_normal> grid(kNodes * kNodes);
+  shape.eval_grid_with_normals(us, vs, grid);
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int j = 0; j < kNodes; ++j) {
+      for (int i = 0; i < kNodes; ++i) {
+        const NOXpar_pos uv{us[i], vs[j]};
+        const surface_point_normal together = shape.eval_with_normal(uv);
+        const surface_point apart = shape.eval(uv, 1);
+        const surface_point_normal& node = grid[i + kNodes * j];
+        EXPECT_TRUE(same(together.point.from_origin(), apart.point.from_origin()));
+        EXPECT_TRUE(same(together.normal, shape.normal_from(uv, apart)));
+        EXPECT_TRUE(same(node.point.from_origin(), apart.point.from_origin()));
+        EXPECT_TRUE(same(node.normal, together.normal));
+      }
+    }
+  }
+}
+
 TEST_P(EverySurface, FindsTheFootOfPointsOnAndNearIt) {
   for (int i = 0; i < 600; ++i) {
     const NOXpar_pos uv = RandomParameters();
