@@ -25,7 +25,9 @@ double MarginBetween(const NOXcMedge& piece, const NOXcMedge& contour) {
 
 /// One piece on its way through the cells.
 struct Probe {
-  explicit Probe(NOXcMedge& piece) : piece(piece), box(piece.ExtendBox()) {}
+  explicit Probe(NOXcMedge& piece) : Probe(piece, piece.ExtendBox()) {}
+  explicit Probe(const NOXcFiledPiece& filed) : Probe(*filed.piece, filed.box) {}
+  Probe(NOXcMedge& piece, const NOXMABMathBoxf& box) : piece(piece), box(box) {}
 
   bool MayPassBehind(const Probe& other) const { return box.low.z <= other.box.high.z; }
 
@@ -46,9 +48,10 @@ class CrossingSearch {
   /// For a piece that is no contour: it can only be hidden.
   void CrossPieceAlongCells(NOXcMedge& piece) {
     const Probe probe(piece);
-    ForEachNewPartner(piece, [&](NOXcMedge& partner) {
+    ForEachNewPartner(probe, [&](const NOXcFiledPiece& filed) {
+      NOXcMedge& partner = *filed.piece;
       if (piece.stretch->box->low.z > partner.stretch->box->high.z) return DismissAll(*partner.stretch, *piece.stretch);
-      const Probe contour(partner);
+      const Probe contour(filed);
       if (probe.MayPassBehind(contour) && probe.MayCross(contour)) Cross(piece, partner, false);
     });
   }
@@ -56,10 +59,11 @@ class CrossingSearch {
   /// For a piece of a contour. Two of them are tested once, and the one behind gets the jump.
   void CrossPieceInCells(NOXcMedge& piece) {
     const Probe probe(piece);
-    ForEachNewPartner(piece, [&](NOXcMedge& partner) {
+    ForEachNewPartner(probe, [&](const NOXcFiledPiece& filed) {
+      NOXcMedge& partner = *filed.piece;
       const bool isMutual = partner.stretch->IsUndecided();
       if (isMutual && partner.serial < piece.serial) return;
-      const Probe contour(partner);
+      const Probe contour(filed);
       if ((isMutual || probe.MayPassBehind(contour)) && probe.MayCross(contour)) Cross(piece, partner, isMutual);
     });
   }
@@ -68,13 +72,14 @@ class CrossingSearch {
 
  private:
   template <class Visit>
-  void ForEachNewPartner(NOXcMedge& piece, Visit visit) {
-    for (const NOXcCell2D* cell : grid_.MarkMedgeCells(piece)) {
+  void ForEachNewPartner(const Probe& probe, Visit visit) {
+    NOXcMedge& piece = probe.piece;
+    for (const NOXcCell2D* cell : grid_.MarkMedgeCells(piece, probe.box)) {
       for (const NOXcMedgeInCell& link : cell->Pieces()) {
-        NOXcMedge& partner = *link.record;
+        NOXcMedge& partner = *link.record->piece;
         if (partner.lastPartner == &piece || partner.lastPartner == piece.stretch) continue;
         partner.lastPartner = &piece;
-        if (partner.stretch != piece.stretch && ShareStrips(piece, partner)) visit(partner);
+        if (partner.stretch != piece.stretch && ShareStrips(piece, partner)) visit(*link.record);
       }
     }
   }

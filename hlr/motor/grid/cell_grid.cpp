@@ -197,9 +197,9 @@ void NOXcCellGrid::SetMedgeStripsFromBox(NOXcMedge& piece, const NOXMABMathBoxf&
   piece.stripsY = strips(1);
 }
 
-std::span<NOXcCell2D* const> NOXcCellGrid::MarkMedgeCells(NOXcMedge& piece) {
+std::span<NOXcCell2D* const> NOXcCellGrid::MarkMedgeCells(NOXcMedge& piece, const NOXMABMathBoxf& box) {
   const double reach = ReachOf(piece);
-  SetMedgeStripsFromBox(piece, piece.ExtendBox(), reach);
+  SetMedgeStripsFromBox(piece, box, reach);
 
   marked_.clear();
   ForEachCellNear(piece, reach, [this](int i, int j) { marked_.push_back(&GetCell(i, j)); });
@@ -213,14 +213,16 @@ std::span<NOXcCell2D* const> NOXcCellGrid::MarkMedgeCells(NOXcMedge& piece) {
 void NOXcCellGrid::AddMedge(NOXcMedge& piece) {
   if (!MayHideOthers(*piece.stretch)) return;
   const double reach = ReachOf(piece);
-  SetMedgeStripsFromBox(piece, piece.ExtendBox(), reach);
+  const NOXcFiledPiece& filed = filedPieces_.emplace_back(&piece, piece.ExtendBox());
+  SetMedgeStripsFromBox(piece, filed.box, reach);
   piece.lastPartner = &piece;
   ForEachCellNear(piece, reach, [&](int i, int j) {
     NOXcMedgeInCell*& first = GetCell(i, j).firstPiece;
-    if (!first || first->record != &piece) first = new NOXcMedgeInCell(piece, first);
+    if (!first || first->record != &filed) first = new NOXcMedgeInCell(filed, first);
   });
 }
 
 void NOXcCellGrid::ReleaseMedgeLinks() {
   for (NOXcCell2D& cell : cells_) ReleaseLinks(cell.firstPiece);
+  filedPieces_ = {};
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <deque>
 #include <span>
 #include <vector>
 
@@ -21,7 +22,12 @@ struct NOXcSfaceInCell : CellLink<NOXcSfaceInCell, NOXcSface> {
 struct NOXcNodeInCell : CellLink<NOXcNodeInCell, NOXcNode> {
   using CellLink::CellLink;
 };
-struct NOXcMedgeInCell : CellLink<NOXcMedgeInCell, NOXcMedge> {
+/// A piece filed in the grid, with its box in the view, which stays as it is while the piece is filed.
+struct NOXcFiledPiece {
+  NOXcMedge* piece;
+  NOXMABMathBoxf box;
+};
+struct NOXcMedgeInCell : CellLink<NOXcMedgeInCell, const NOXcFiledPiece> {
   using CellLink::CellLink;
 };
 
@@ -58,12 +64,13 @@ class NOXcCellGrid {
   void ReleaseNodeLinks();
 
   /// Files the piece in the cells that it passes and sets its strip masks, unless its faces can hide nothing.
-  /// A filed piece becomes its own last partner.
+  /// A filed piece becomes its own last partner. Nothing may move the piece's view points until the links are released.
   void AddMedge(NOXcMedge& piece);
   void ReleaseMedgeLinks();
 
-  /// The cells that the piece passes, each once; valid until the next call. Sets the piece's strip masks.
-  std::span<NOXcCell2D* const> MarkMedgeCells(NOXcMedge& piece);
+  /// The cells that the piece passes, each once; valid until the next call. Sets the piece's strip masks from `box`,
+  /// which must be the piece's `ExtendBox`.
+  std::span<NOXcCell2D* const> MarkMedgeCells(NOXcMedge& piece, const NOXMABMathBoxf& box);
 
   /// Column and row of the cell that holds a point of the view plane; a point beyond the grid gets a border cell.
   std::array<int, 2> GetCellIndices(const NOXMABMathPoint& inView) const {
@@ -116,4 +123,5 @@ class NOXcCellGrid {
   int counts_[2] = {1, 1};
   std::vector<NOXcCell2D> cells_;
   std::vector<NOXcCell2D*> marked_;
+  std::deque<NOXcFiledPiece> filedPieces_;  ///< Each piece's box worked out once for all the pieces that meet it.
 };
