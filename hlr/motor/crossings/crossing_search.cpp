@@ -1,15 +1,17 @@
 #include "hlr/motor/crossings/crossing_search.h"
 
+#include <algorithm>
+
 #include "hlr/motor/crossings/depth_order.h"
 #include "hlr/motor/model/model.h"
 
 namespace {
 
-bool ShareStrips(const NOXcMedge& a, const NOXcMedge& b) {
+bool ShareStrips(const NOXcMedge& a, const NOXcFiledPiece& b) {
   return (a.stripsX & b.stripsX) != 0 && (a.stripsY & b.stripsY) != 0;
 }
 
-bool IsFiled(const NOXcMedge& piece) { return piece.lastPartner != nullptr; }
+bool IsFiled(const NOXcMedge& piece) { return piece.filing != nullptr; }
 
 bool EndsAtContact(const NOXcMedge& piece) {
   return (!piece.previous && piece.stretch->startNode->IsContact()) ||
@@ -23,6 +25,9 @@ double MarginBetween(const NOXcMedge& piece, const NOXcMedge& contour) {
   return EndsAtContact(piece) ? Tol() : 0;
 }
 
+/// No margin between two pieces is wider. Boxes farther apart are told apart without going to the pieces' records.
+double WidestMargin() { return HasSeveralEntities() ? std::max(Tol(), Tol10()) : 0; }
+
 /// One piece on its way through the cells.
 struct Probe {
   explicit Probe(NOXcMedge& piece) : Probe(piece, piece.ExtendBox()) {}
@@ -32,7 +37,8 @@ struct Probe {
   bool MayPassBehind(const Probe& other) const { return box.low.z <= other.box.high.z; }
 
   bool MayCross(const Probe& contour) const {
-    return box.Overlaps2D(contour.box, MarginBetween(piece, contour.piece)) &&
+    return box.Overlaps2D(contour.box, WidestMargin()) &&
+           box.Overlaps2D(contour.box, MarginBetween(piece, contour.piece)) &&
            (piece.IsCurved() || contour.box.IsIntersectingSegment2D(piece.viewStart, piece.ViewEnd())) &&
            piece.stretch->Adjacent(*contour.piece.stretch);
   }
@@ -49,10 +55,9 @@ class CrossingSearch {
   void CrossPieceAlongCells(NOXcMedge& piece) {
     const Probe probe(piece);
     ForEachNewPartner(probe, [&](const NOXcFiledPiece& filed) {
-      NOXcMedge& partner = *filed.piece;
-      if (piece.stretch->box->low.z > partner.stretch->box->high.z) return DismissAll(*partner.stretch, *piece.stretch);
+      if (piece.stretch->box->low.z > filed.stretchHighestDepth) return DismissAll(*filed.stretch, *piece.stretch);
       const Probe contour(filed);
-      if (probe.MayPassBehind(contour) && probe.MayCross(contour)) Cross(piece, partner, false);
+      if (probe.MayPassBehind(contour) && probe.MayCross(contour)) Cross(piece, *filed.piece, false);
     });
   }
 
@@ -61,7 +66,7 @@ class CrossingSearch {
     const Probe probe(piece);
     ForEachNewPartner(probe, [&](const NOXcFiledPiece& filed) {
       NOXcMedge& partner = *filed.piece;
-      const bool isMutual = partner.stretch->IsUndecided();
+      const bool isMutual = filed.stretch->IsUndecided();
       if (isMutual && partner.serial < piece.serial) return;
       const Probe contour(filed);
       if ((isMutual || probe.MayPassBehind(contour)) && probe.MayCross(contour)) Cross(piece, partner, isMutual);
@@ -76,17 +81,17 @@ class CrossingSearch {
     NOXcMedge& piece = probe.piece;
     for (const NOXcCell2D* cell : grid_.MarkMedgeCells(piece, probe.box)) {
       for (const NOXcMedgeInCell& link : cell->Pieces()) {
-        NOXcMedge& partner = *link.record->piece;
+        NOXcFiledPiece& partner = *link.record;
         if (partner.lastPartner == &piece || partner.lastPartner == piece.stretch) continue;
         partner.lastPartner = &piece;
-        if (partner.stretch != piece.stretch && ShareStrips(piece, partner)) visit(*link.record);
+        if (partner.stretch != piece.stretch && ShareStrips(piece, partner)) visit(partner);
       }
     }
   }
 
   static void DismissAll(const NOXcSedge& contour, const NOXcSedge& inFront) {
     for (NOXcMedge& piece : contour.Pieces()) {
-      if (IsFiled(piece)) piece.lastPartner = &inFront;
+      if (IsFiled(piece)) piece.filing->lastPartner = &inFront;
     }
   }
 

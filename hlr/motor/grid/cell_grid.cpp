@@ -213,9 +213,12 @@ std::span<NOXcCell2D* const> NOXcCellGrid::MarkMedgeCells(NOXcMedge& piece, cons
 void NOXcCellGrid::AddMedge(NOXcMedge& piece) {
   if (!MayHideOthers(*piece.stretch)) return;
   const double reach = ReachOf(piece);
-  const NOXcFiledPiece& filed = filedPieces_.emplace_back(&piece, piece.ExtendBox());
-  SetMedgeStripsFromBox(piece, filed.box, reach);
-  piece.lastPartner = &piece;
+  const NOXMABMathBoxf box = piece.ExtendBox();
+  SetMedgeStripsFromBox(piece, box, reach);
+  NOXcFiledPiece& filed = filedPieces_.emplace_back(&piece, piece.stretch, &piece, piece.stretch->box->high.z, box,
+                                                    piece.stripsX, piece.stripsY);
+  piece.filing = &filed;
+  piece.filedAsContour = true;
   ForEachCellNear(piece, reach, [&](int i, int j) {
     NOXcMedgeInCell*& first = GetCell(i, j).firstPiece;
     if (!first || first->record != &filed) first = new NOXcMedgeInCell(filed, first);
@@ -224,5 +227,6 @@ void NOXcCellGrid::AddMedge(NOXcMedge& piece) {
 
 void NOXcCellGrid::ReleaseMedgeLinks() {
   for (NOXcCell2D& cell : cells_) ReleaseLinks(cell.firstPiece);
+  for (const NOXcFiledPiece& filed : filedPieces_) filed.piece->filing = nullptr;
   filedPieces_ = {};
 }

@@ -22,12 +22,18 @@ struct NOXcSfaceInCell : CellLink<NOXcSfaceInCell, NOXcSface> {
 struct NOXcNodeInCell : CellLink<NOXcNodeInCell, NOXcNode> {
   using CellLink::CellLink;
 };
-/// A piece filed in the grid, with its box in the view, which stays as it is while the piece is filed.
+/// A piece filed in the grid, with what the crossing search reads of it for each piece that it meets, kept together
+/// so that most pairs are told apart without going to the piece. Nothing of it changes while the piece is filed.
 struct NOXcFiledPiece {
   NOXcMedge* piece;
+  NOXcSedge* stretch;
+  const void* lastPartner;     ///< The piece or the stretch that the crossing search last tested this against.
+  double stretchHighestDepth;  ///< How far towards the eye the box of the piece's stretch reaches.
   NOXMABMathBoxf box;
+  std::uint8_t stripsX;
+  std::uint8_t stripsY;
 };
-struct NOXcMedgeInCell : CellLink<NOXcMedgeInCell, const NOXcFiledPiece> {
+struct NOXcMedgeInCell : CellLink<NOXcMedgeInCell, NOXcFiledPiece> {
   using CellLink::CellLink;
 };
 
