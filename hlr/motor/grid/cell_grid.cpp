@@ -99,6 +99,7 @@ NOXcCellGrid::NOXcCellGrid(double margin) : margin_(margin) {
 void NOXcCellGrid::ReleaseCells() {
   NOXcView::SubtractFromCounter(CellBytes(cells_));
   std::vector<NOXcCell2D>().swap(cells_);
+  filedRegions_ = {};
 }
 
 NOXcCellGrid::CellRange NOXcCellGrid::GetCellRange(const NOXMABMathBoxf& box, double margin) const {
@@ -139,8 +140,10 @@ void NOXcCellGrid::AddSfaces() {
   TheModel().ForEachRegion([this](NOXcSface& region) {
     if (region.facing != 0) return AddEnclosedCells(region);
     if (region.workingFacing != 0) return;  // The back of a solid.
-    ForEachCell(region.box,
-                [&](NOXcCell2D& cell) { cell.firstRegion = new NOXcSfaceInCell(region, cell.firstRegion); });
+    const CellRange range = GetCellRange(region.box, 0);
+    for (int j = range.first[1]; j <= range.last[1]; ++j) {
+      for (int i = range.first[0]; i <= range.last[0]; ++i) FileRegion(region, i, j);
+    }
   });
 }
 
@@ -160,9 +163,15 @@ void NOXcCellGrid::AddEnclosedCells(NOXcSface& region) {
     const int last = std::min(columnsOfRow[j].last, range.last[0]);
     for (int i = std::max(columnsOfRow[j].first, range.first[0]); i <= last; ++i) {
       if (j < rowsOfColumn[i].first || j > rowsOfColumn[i].last) continue;
-      GetCell(i, j).firstRegion = new NOXcSfaceInCell(region, GetCell(i, j).firstRegion);
+      FileRegion(region, i, j);
     }
   }
+}
+
+void NOXcCellGrid::FileRegion(NOXcSface& region, int i, int j) {
+  NOXcCell2D& cell = GetCell(i, j);
+  cell.firstRegion = new NOXcSfaceInCell(region, cell.firstRegion);
+  filedRegions_[&region].push_back(static_cast<std::uint16_t>(i + counts_[0] * j));
 }
 
 void NOXcCellGrid::AddNodes() {

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <deque>
 #include <span>
+#include <unordered_map>
 #include <vector>
 
 #include "hlr/motor/records/records.h"
@@ -90,6 +92,20 @@ class NOXcCellGrid {
   /// Frees the cells, and gives their bytes back to the view's counter. Nothing may be filed afterwards.
   void ReleaseCells();
 
+  /// Visits row by row the cells that list a region that can hide, within its box. Those are the cells in which
+  /// `AddSfaces` filed it: only regions that cannot hide leave the cells' lists.
+  template <class Visit>
+  void ForEachCellListing(const NOXcSface& region, Visit visit) {
+    const auto filed = filedRegions_.find(&region);
+    if (filed == filedRegions_.end()) return;
+    const CellRange range = GetCellRange(region.box, 0);
+    for (const std::uint16_t index : filed->second) {
+      const int i = index % counts_[0];
+      const int j = index / counts_[0];
+      if (i >= range.first[0] && i <= range.last[0] && j >= range.first[1] && j <= range.last[1]) visit(cells_[index]);
+    }
+  }
+
   template <class Visit>
   void ForEachCell(const NOXMABMathBoxf& box, Visit visit) {
     const CellRange range = GetCellRange(box, 0);
@@ -122,6 +138,7 @@ class NOXcCellGrid {
 
   void SetMedgeStripsFromBox(NOXcMedge& piece, const NOXMABMathBoxf& box, double margin) const;
   void AddEnclosedCells(NOXcSface& region);
+  void FileRegion(NOXcSface& region, int i, int j);
 
   double margin_;
   NOXMABMath2DPoint origin_;
@@ -130,4 +147,6 @@ class NOXcCellGrid {
   std::vector<NOXcCell2D> cells_;
   std::vector<NOXcCell2D*> marked_;
   std::deque<NOXcFiledPiece> filedPieces_;  ///< Each piece's box worked out once for all the pieces that meet it.
+  /// The cells of each region, row by row, in the order in which a box's cells are visited.
+  std::unordered_map<const NOXcSface*, std::vector<std::uint16_t>> filedRegions_;
 };
