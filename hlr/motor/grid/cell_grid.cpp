@@ -140,9 +140,10 @@ void NOXcCellGrid::AddSfaces() {
   TheModel().ForEachRegion([this](NOXcSface& region) {
     if (region.facing != 0) return AddEnclosedCells(region);
     if (region.workingFacing != 0) return;  // The back of a solid.
+    std::vector<std::uint16_t>& cellsOfRegion = filedRegions_[&region];
     const CellRange range = GetCellRange(region.box, 0);
     for (int j = range.first[1]; j <= range.last[1]; ++j) {
-      for (int i = range.first[0]; i <= range.last[0]; ++i) FileRegion(region, i, j);
+      for (int i = range.first[0]; i <= range.last[0]; ++i) FileRegion(region, cellsOfRegion, i, j);
     }
   });
 }
@@ -158,20 +159,21 @@ void NOXcCellGrid::AddEnclosedCells(NOXcSface& region) {
       columnsOfRow[j].Add(i);
     });
   }
+  std::vector<std::uint16_t>& cellsOfRegion = filedRegions_[&region];
   const CellRange range = GetCellRange(region.box, 0);
   for (int j = range.first[1]; j <= range.last[1]; ++j) {
     const int last = std::min(columnsOfRow[j].last, range.last[0]);
     for (int i = std::max(columnsOfRow[j].first, range.first[0]); i <= last; ++i) {
       if (j < rowsOfColumn[i].first || j > rowsOfColumn[i].last) continue;
-      FileRegion(region, i, j);
+      FileRegion(region, cellsOfRegion, i, j);
     }
   }
 }
 
-void NOXcCellGrid::FileRegion(NOXcSface& region, int i, int j) {
+void NOXcCellGrid::FileRegion(NOXcSface& region, std::vector<std::uint16_t>& cellsOfRegion, int i, int j) {
   NOXcCell2D& cell = GetCell(i, j);
   cell.firstRegion = new NOXcSfaceInCell(region, cell.firstRegion);
-  filedRegions_[&region].push_back(static_cast<std::uint16_t>(i + counts_[0] * j));
+  cellsOfRegion.push_back(static_cast<std::uint16_t>(i + counts_[0] * j));
 }
 
 void NOXcCellGrid::AddNodes() {

@@ -138,7 +138,7 @@ class NOXcCellGrid {
 
   void SetMedgeStripsFromBox(NOXcMedge& piece, const NOXMABMathBoxf& box, double margin) const;
   void AddEnclosedCells(NOXcSface& region);
-  void FileRegion(NOXcSface& region, int i, int j);
+  void FileRegion(NOXcSface& region, std::vector<std::uint16_t>& cellsOfRegion, int i, int j);
 
   double margin_;
   NOXMABMath2DPoint origin_;
