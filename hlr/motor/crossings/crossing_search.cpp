@@ -19,9 +19,10 @@ bool EndsAtContact(const NOXcMedge& piece) {
 }
 
 /// How far apart in the view two pieces may lie and still meet.
-double MarginBetween(const NOXcMedge& piece, const NOXcMedge& contour) {
+double MarginBetween(const NOXcMedge& piece, const NOXcFiledPiece& contour) {
   if (!HasSeveralEntities()) return 0;
-  if (piece.stretch->IsOfOtherEntity(*contour.stretch)) return Tol10();
+  const NOXcHedge* owner = piece.stretch->owner;
+  if (owner && contour.hasOwner && owner->entity != contour.entity) return Tol10();
   return EndsAtContact(piece) ? Tol() : 0;
 }
 
@@ -30,17 +31,14 @@ double WidestMargin() { return HasSeveralEntities() ? std::max(Tol(), Tol10()) :
 
 /// One piece on its way through the cells.
 struct Probe {
-  explicit Probe(NOXcMedge& piece) : Probe(piece, piece.ExtendBox()) {}
-  explicit Probe(const NOXcFiledPiece& filed) : Probe(*filed.piece, filed.box) {}
-  Probe(NOXcMedge& piece, const NOXMABMathBoxf& box) : piece(piece), box(box) {}
+  explicit Probe(NOXcMedge& piece) : piece(piece), box(piece.ExtendBox()) {}
 
-  bool MayPassBehind(const Probe& other) const { return box.low.z <= other.box.high.z; }
+  bool MayPassBehind(const NOXcFiledPiece& contour) const { return box.low.z <= contour.box.high.z; }
 
-  bool MayCross(const Probe& contour) const {
-    return box.Overlaps2D(contour.box, WidestMargin()) &&
-           box.Overlaps2D(contour.box, MarginBetween(piece, contour.piece)) &&
+  bool MayCross(const NOXcFiledPiece& contour) const {
+    return box.Overlaps2D(contour.box, WidestMargin()) && box.Overlaps2D(contour.box, MarginBetween(piece, contour)) &&
            (piece.IsCurved() || contour.box.IsIntersectingSegment2D(piece.viewStart, piece.ViewEnd())) &&
-           piece.stretch->Adjacent(*contour.piece.stretch);
+           piece.stretch->Adjacent(*contour.stretch);
   }
 
   NOXcMedge& piece;
@@ -56,8 +54,7 @@ class CrossingSearch {
     const Probe probe(piece);
     ForEachNewPartner(probe, [&](const NOXcFiledPiece& filed) {
       if (piece.stretch->box->low.z > filed.stretchHighestDepth) return DismissAll(*filed.stretch, *piece.stretch);
-      const Probe contour(filed);
-      if (probe.MayPassBehind(contour) && probe.MayCross(contour)) Cross(piece, *filed.piece, false);
+      if (probe.MayPassBehind(filed) && probe.MayCross(filed)) Cross(piece, filed, false);
     });
   }
 
@@ -65,11 +62,9 @@ class CrossingSearch {
   void CrossPieceInCells(NOXcMedge& piece) {
     const Probe probe(piece);
     ForEachNewPartner(probe, [&](const NOXcFiledPiece& filed) {
-      NOXcMedge& partner = *filed.piece;
       const bool isMutual = filed.stretch->IsUndecided();
-      if (isMutual && partner.serial < piece.serial) return;
-      const Probe contour(filed);
-      if ((isMutual || probe.MayPassBehind(contour)) && probe.MayCross(contour)) Cross(piece, partner, isMutual);
+      if (isMutual && filed.serial < piece.serial) return;
+      if ((isMutual || probe.MayPassBehind(filed)) && probe.MayCross(filed)) Cross(piece, filed, isMutual);
     });
   }
 
@@ -89,15 +84,17 @@ class CrossingSearch {
     }
   }
 
+  /// The whole contour is filed, since one of its pieces is.
   static void DismissAll(const NOXcSedge& contour, const NOXcSedge& inFront) {
-    for (NOXcMedge& piece : contour.Pieces()) {
-      if (IsFiled(piece)) piece.filing->lastPartner = &inFront;
+    for (NOXcFiledPiece* filed = contour.firstPiece->filing; filed; filed = filed->nextOfStretch) {
+      filed->lastPartner = &inFront;
     }
   }
 
-  void Cross(NOXcMedge& piece, NOXcMedge& contour, bool isMutual) {
+  void Cross(NOXcMedge& piece, const NOXcFiledPiece& filed, bool isMutual) {
+    NOXcMedge& contour = *filed.piece;
     if (const SharedEnd end = piece.SharesEndWith(contour); end != SharedEnd::kNone) {
-      if (MarginBetween(piece, contour) > 0 && contour.IsDegenerate()) {
+      if (MarginBetween(piece, filed) > 0 && contour.IsDegenerate()) {
         piece.stretch->AddJump(end == SharedEnd::kStart ? piece.param : piece.GetEndParam(), &contour, contour.param);
       }
     } else if (const auto crossing = piece.IntersectInView(contour)) {

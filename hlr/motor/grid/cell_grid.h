@@ -29,11 +29,15 @@ struct NOXcNodeInCell : CellLink<NOXcNodeInCell, NOXcNode> {
 struct NOXcFiledPiece {
   NOXcMedge* piece;
   NOXcSedge* stretch;
+  const NOXcEntity* entity;    ///< Of the stretch's edge, if it has one.
   const void* lastPartner;     ///< The piece or the stretch that the crossing search last tested this against.
   double stretchHighestDepth;  ///< How far towards the eye the box of the piece's stretch reaches.
   NOXMABMathBoxf box;
+  NOXcFiledPiece* nextOfStretch = nullptr;  ///< All pieces of a stretch are filed, one after the other.
+  std::uint32_t serial;
   std::uint8_t stripsX;
   std::uint8_t stripsY;
+  bool hasOwner;  ///< The stretch belongs to an edge.
 };
 struct NOXcMedgeInCell : CellLink<NOXcMedgeInCell, NOXcFiledPiece> {
   using CellLink::CellLink;
