@@ -53,7 +53,7 @@ class CrossingSearch {
   void CrossPieceAlongCells(NOXcMedge& piece) {
     const Probe probe(piece);
     ForEachNewPartner(probe, [&](const NOXcFiledPiece& filed) {
-      if (piece.stretch->box->low.z > filed.stretchHighestDepth) return DismissAll(*filed.stretch, *piece.stretch);
+      if (piece.stretch->box->low.z > filed.stretchHighestDepth) return DismissAll(filed, *piece.stretch);
       if (probe.MayPassBehind(filed) && probe.MayCross(filed)) Cross(piece, filed, false);
     });
   }
@@ -62,7 +62,7 @@ class CrossingSearch {
   void CrossPieceInCells(NOXcMedge& piece) {
     const Probe probe(piece);
     ForEachNewPartner(probe, [&](const NOXcFiledPiece& filed) {
-      const bool isMutual = filed.stretch->IsUndecided();
+      const bool isMutual = filed.stretchUndecided;
       if (isMutual && filed.serial < piece.serial) return;
       if ((isMutual || probe.MayPassBehind(filed)) && probe.MayCross(filed)) Cross(piece, filed, isMutual);
     });
@@ -84,9 +84,9 @@ class CrossingSearch {
     }
   }
 
-  /// The whole contour is filed, since one of its pieces is.
-  static void DismissAll(const NOXcSedge& contour, const NOXcSedge& inFront) {
-    for (NOXcFiledPiece* filed = contour.firstPiece->filing; filed; filed = filed->nextOfStretch) {
+  /// Dismisses every piece of the filed piece's stretch.
+  static void DismissAll(const NOXcFiledPiece& contour, const NOXcSedge& inFront) {
+    for (NOXcFiledPiece* filed = contour.firstOfStretch; filed; filed = filed->nextOfStretch) {
       filed->lastPartner = &inFront;
     }
   }

@@ -227,14 +227,14 @@ void NOXcCellGrid::AddMedge(NOXcMedge& piece) {
   const NOXMABMathBoxf box = piece.ExtendBox();
   SetMedgeStripsFromBox(piece, box, reach);
   const NOXcHedge* owner = piece.stretch->owner;
-  NOXcFiledPiece& filed = filedPieces_.emplace_back(&piece, piece.stretch, owner ? owner->entity : nullptr, &piece,
-                                                    piece.stretch->box->high.z, box, nullptr, piece.serial,
-                                                    piece.stripsX, piece.stripsY, owner != nullptr);
-  if (piece.previous) {
-    // Whether a piece may hide others is a matter of its stretch, so the piece before was filed just now.
-    Require(piece.previous->filing != nullptr);
-    piece.previous->filing->nextOfStretch = &filed;
-  }
+  NOXcFiledPiece* before = piece.previous ? piece.previous->filing : nullptr;
+  // Whether a piece may hide others is a matter of its stretch, so the piece before was filed just now.
+  Require(!piece.previous || before);
+  NOXcFiledPiece& filed = filedPieces_.emplace_back(
+      &piece, piece.stretch, owner ? owner->entity : nullptr, &piece, piece.stretch->box->high.z, box, nullptr, nullptr,
+      piece.serial, piece.stripsX, piece.stripsY, owner != nullptr, piece.stretch->IsUndecided());
+  filed.firstOfStretch = before ? before->firstOfStretch : &filed;
+  if (before) before->nextOfStretch = &filed;
   piece.filing = &filed;
   piece.filedAsContour = true;
   ForEachCellNear(piece, reach, [&](int i, int j) {

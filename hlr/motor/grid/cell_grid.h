@@ -25,7 +25,8 @@ struct NOXcNodeInCell : CellLink<NOXcNodeInCell, NOXcNode> {
   using CellLink::CellLink;
 };
 /// A piece filed in the grid, with what the crossing search reads of it for each piece that it meets, kept together
-/// so that most pairs are told apart without going to the piece. Nothing of it changes while the piece is filed.
+/// so that most pairs are told apart without going to the piece. Only `lastPartner` changes while the piece is
+/// filed.
 struct NOXcFiledPiece {
   NOXcMedge* piece;
   NOXcSedge* stretch;
@@ -33,11 +34,13 @@ struct NOXcFiledPiece {
   const void* lastPartner;     ///< The piece or the stretch that the crossing search last tested this against.
   double stretchHighestDepth;  ///< How far towards the eye the box of the piece's stretch reaches.
   NOXMABMathBoxf box;
-  NOXcFiledPiece* nextOfStretch = nullptr;  ///< All pieces of a stretch are filed, one after the other.
+  NOXcFiledPiece* firstOfStretch;  ///< All pieces of a stretch are filed, one after the other.
+  NOXcFiledPiece* nextOfStretch = nullptr;
   std::uint32_t serial;
   std::uint8_t stripsX;
   std::uint8_t stripsY;
-  bool hasOwner;  ///< The stretch belongs to an edge.
+  bool hasOwner;          ///< The stretch belongs to an edge.
+  bool stretchUndecided;  ///< The crossing search changes no stretch's state.
 };
 struct NOXcMedgeInCell : CellLink<NOXcMedgeInCell, NOXcFiledPiece> {
   using CellLink::CellLink;
