@@ -1,5 +1,6 @@
 #include "PublicInterfaces/tavik_edge.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -19,11 +20,16 @@ constexpr int kFirstSaveVersionWithEdge = 1500;
 constexpr int kFloatsPerPoint = 3;
 
 NOXbox BoxOf(const std::vector<float>& points) {
-  NOXbox box;
-  for (std::size_t i = 0; i < points.size(); i += kFloatsPerPoint) {
-    box |= NOXposition(points[i], points[i + 1], points[i + 2]);
+  if (points.empty()) return NOXbox(NOXposition());
+  float low[kFloatsPerPoint] = {points[0], points[1], points[2]};
+  float high[kFloatsPerPoint] = {points[0], points[1], points[2]};
+  for (std::size_t i = kFloatsPerPoint; i < points.size(); i += kFloatsPerPoint) {
+    for (std::size_t axis = 0; axis < kFloatsPerPoint; ++axis) {
+      low[axis] = std::min(low[axis], points[i + axis]);
+      high[axis] = std::max(high[axis], points[i + axis]);
+    }
   }
-  return points.empty() ? NOXbox(NOXposition()) : box;
+  return {NOXposition(low[0], low[1], low[2]), NOXposition(high[0], high[1], high[2])};
 }
 
 TAVIK_SEGMENT* ReversedCopy(const TAVIK_SEGMENT* segment) {

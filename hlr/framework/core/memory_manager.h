@@ -45,17 +45,29 @@ class NOXMABHLRMemoryManager : public Pooled<NOXMABHLRMemoryManager, "TEMP"> {
     return copy;
   }
 
-  /// Counts the blocks with their headers, and the manager itself.
+  /// Counts what the manager holds from the pool, its chunks with their headers, and the manager itself.
   std::uint64_t GetByteCount() const { return byteCount_; }
   const char* GetName() const { return name_; }
 
+  /// Blocks are cut one after the other from chunks, so that a model's many small records cost one pool allocation per
+  /// chunk. The first chunk has this many words, headers included, and each next one twice as many up to the largest;
+  /// so a manager that holds little wastes little. A block of more than a quarter of the largest gets a chunk of its
+  /// own.
+  static constexpr std::size_t kFirstChunkWords = 256;
+  static constexpr std::size_t kLargestChunkWords = 8192;
+
  private:
-  struct BlockHeader {
-    BlockHeader* next;
+  struct ChunkHeader {
+    ChunkHeader* next;
     std::size_t words;  ///< This header included.
   };
 
-  BlockHeader* newestBlock_ = nullptr;
+  ChunkHeader* NewChunk(std::size_t words);
+
+  ChunkHeader* newestChunk_ = nullptr;
+  std::byte* free_ = nullptr;  ///< The uncut rest of the chunk that small blocks come from.
+  std::size_t freeWords_ = 0;
+  std::size_t nextChunkWords_ = kFirstChunkWords;
   std::uint64_t byteCount_ = sizeof(NOXMABHLRMemoryManager);
   char name_[24] = {};
 };

@@ -1,17 +1,17 @@
 #include "hlr/motor/crossings/crossing_search.h"
 
-#include <optional>
+#include <algorithm>
 
 #include "hlr/motor/crossings/depth_order.h"
 #include "hlr/motor/model/model.h"
 
 namespace {
 
-bool ShareStrips(const NOXcMedge& a, const NOXcMedge& b) {
+bool ShareStrips(const NOXcMedge& a, const NOXcFiledPiece& b) {
   return (a.stripsX & b.stripsX) != 0 && (a.stripsY & b.stripsY) != 0;
 }
 
-bool IsFiled(const NOXcMedge& piece) { return piece.lastPartner != nullptr; }
+bool IsFiled(const NOXcMedge& piece) { return piece.filing != nullptr; }
 
 bool EndsAtContact(const NOXcMedge& piece) {
   return (!piece.previous && piece.stretch->startNode->IsContact()) ||
@@ -19,23 +19,26 @@ bool EndsAtContact(const NOXcMedge& piece) {
 }
 
 /// How far apart in the view two pieces may lie and still meet.
-double MarginBetween(const NOXcMedge& piece, const NOXcMedge& contour) {
+double MarginBetween(const NOXcMedge& piece, const NOXcFiledPiece& contour) {
   if (!HasSeveralEntities()) return 0;
-  if (piece.stretch->IsOfOtherEntity(*contour.stretch)) return Tol10();
+  const NOXcHedge* owner = piece.stretch->owner;
+  if (owner && contour.hasOwner && owner->entity != contour.entity) return Tol10();
   return EndsAtContact(piece) ? Tol() : 0;
 }
 
+/// No margin between two pieces is wider. Boxes farther apart are told apart without going to the pieces' records.
+double WidestMargin() { return HasSeveralEntities() ? std::max(Tol(), Tol10()) : 0; }
+
 /// One piece on its way through the cells.
 struct Probe {
-  explicit Probe(NOXcMedge& piece) : Probe(piece, piece.ExtendBox()) {}
-  Probe(NOXcMedge& piece, const NOXMABMathBoxf& box) : piece(piece), box(box) {}
+  explicit Probe(NOXcMedge& piece) : piece(piece), box(piece.ExtendBox()) {}
 
-  bool MayPassBehind(const Probe& other) const { return box.low.z <= other.box.high.z; }
+  bool MayPassBehind(const NOXcFiledPiece& contour) const { return box.low.z <= contour.box.high.z; }
 
-  bool MayCross(const Probe& contour) const {
-    return box.Overlaps2D(contour.box, MarginBetween(piece, contour.piece)) &&
+  bool MayCross(const NOXcFiledPiece& contour) const {
+    return box.Overlaps2D(contour.box, WidestMargin()) && box.Overlaps2D(contour.box, MarginBetween(piece, contour)) &&
            (piece.IsCurved() || contour.box.IsIntersectingSegment2D(piece.viewStart, piece.ViewEnd())) &&
-           piece.stretch->Adjacent(*contour.piece.stretch);
+           piece.stretch->Adjacent(*contour.stretch);
   }
 
   NOXcMedge& piece;
@@ -49,21 +52,19 @@ class CrossingSearch {
   /// For a piece that is no contour: it can only be hidden.
   void CrossPieceAlongCells(NOXcMedge& piece) {
     const Probe probe(piece);
-    ForEachNewPartner(piece, [&](NOXcMedge& partner) {
-      if (piece.stretch->box->low.z > partner.stretch->box->high.z) return DismissAll(*partner.stretch, *piece.stretch);
-      const Probe contour(partner, FiledBox(partner));
-      if (probe.MayPassBehind(contour) && probe.MayCross(contour)) Cross(piece, partner, false);
+    ForEachNewPartner(probe, [&](const NOXcFiledPiece& filed) {
+      if (piece.stretch->box->low.z > filed.stretchHighestDepth) return DismissAll(filed, *piece.stretch);
+      if (probe.MayPassBehind(filed) && probe.MayCross(filed)) Cross(piece, filed, false);
     });
   }
 
   /// For a piece of a contour. Two of them are tested once, and the one behind gets the jump.
   void CrossPieceInCells(NOXcMedge& piece) {
     const Probe probe(piece);
-    ForEachNewPartner(piece, [&](NOXcMedge& partner) {
-      const bool isMutual = partner.stretch->IsUndecided();
-      if (isMutual && partner.serial < piece.serial) return;
-      const Probe contour(partner, FiledBox(partner));
-      if ((isMutual || probe.MayPassBehind(contour)) && probe.MayCross(contour)) Cross(piece, partner, isMutual);
+    ForEachNewPartner(probe, [&](const NOXcFiledPiece& filed) {
+      const bool isMutual = filed.stretchUndecided;
+      if (isMutual && filed.serial < piece.serial) return;
+      if ((isMutual || probe.MayPassBehind(filed)) && probe.MayCross(filed)) Cross(piece, filed, isMutual);
     });
   }
 
@@ -71,10 +72,11 @@ class CrossingSearch {
 
  private:
   template <class Visit>
-  void ForEachNewPartner(NOXcMedge& piece, Visit visit) {
-    for (const NOXcCell2D* cell : grid_.MarkMedgeCells(piece)) {
+  void ForEachNewPartner(const Probe& probe, Visit visit) {
+    NOXcMedge& piece = probe.piece;
+    for (const NOXcCell2D* cell : grid_.MarkMedgeCells(piece, probe.box)) {
       for (const NOXcMedgeInCell& link : cell->Pieces()) {
-        NOXcMedge& partner = *link.record;
+        NOXcFiledPiece& partner = *link.record;
         if (partner.lastPartner == &piece || partner.lastPartner == piece.stretch) continue;
         partner.lastPartner = &piece;
         if (partner.stretch != piece.stretch && ShareStrips(piece, partner)) visit(partner);
@@ -82,24 +84,17 @@ class CrossingSearch {
     }
   }
 
-  /// The box of a filed piece, worked out once: no piece moves during the search, and each filed one is met again by
-  /// every piece that passes its cells.
-  const NOXMABMathBoxf& FiledBox(NOXcMedge& piece) {
-    if (piece.serial >= filedBoxes_.size()) filedBoxes_.resize(piece.serial + 1);
-    std::optional<NOXMABMathBoxf>& box = filedBoxes_[piece.serial];
-    if (!box) box = piece.ExtendBox();
-    return *box;
-  }
-
-  static void DismissAll(const NOXcSedge& contour, const NOXcSedge& inFront) {
-    for (NOXcMedge& piece : contour.Pieces()) {
-      if (IsFiled(piece)) piece.lastPartner = &inFront;
+  /// Dismisses every piece of the filed piece's stretch.
+  static void DismissAll(const NOXcFiledPiece& contour, const NOXcSedge& inFront) {
+    for (NOXcFiledPiece* filed = contour.firstOfStretch; filed; filed = filed->nextOfStretch) {
+      filed->lastPartner = &inFront;
     }
   }
 
-  void Cross(NOXcMedge& piece, NOXcMedge& contour, bool isMutual) {
+  void Cross(NOXcMedge& piece, const NOXcFiledPiece& filed, bool isMutual) {
+    NOXcMedge& contour = *filed.piece;
     if (const SharedEnd end = piece.SharesEndWith(contour); end != SharedEnd::kNone) {
-      if (MarginBetween(piece, contour) > 0 && contour.IsDegenerate()) {
+      if (MarginBetween(piece, filed) > 0 && contour.IsDegenerate()) {
         piece.stretch->AddJump(end == SharedEnd::kStart ? piece.param : piece.GetEndParam(), &contour, contour.param);
       }
     } else if (const auto crossing = piece.IntersectInView(contour)) {
@@ -119,7 +114,6 @@ class CrossingSearch {
   }
 
   NOXcCellGrid& grid_;
-  std::vector<std::optional<NOXMABMathBoxf>> filedBoxes_;  ///< By serial.
 };
 
 template <class Visit>

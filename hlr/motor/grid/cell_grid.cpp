@@ -99,6 +99,7 @@ NOXcCellGrid::NOXcCellGrid(double margin) : margin_(margin) {
 void NOXcCellGrid::ReleaseCells() {
   NOXcView::SubtractFromCounter(CellBytes(cells_));
   std::vector<NOXcCell2D>().swap(cells_);
+  filedRegions_ = {};
 }
 
 NOXcCellGrid::CellRange NOXcCellGrid::GetCellRange(const NOXMABMathBoxf& box, double margin) const {
@@ -139,8 +140,11 @@ void NOXcCellGrid::AddSfaces() {
   TheModel().ForEachRegion([this](NOXcSface& region) {
     if (region.facing != 0) return AddEnclosedCells(region);
     if (region.workingFacing != 0) return;  // The back of a solid.
-    ForEachCell(region.box,
-                [&](NOXcCell2D& cell) { cell.firstRegion = new NOXcSfaceInCell(region, cell.firstRegion); });
+    std::vector<std::uint16_t>& cellsOfRegion = filedRegions_[&region];
+    const CellRange range = GetCellRange(region.box, 0);
+    for (int j = range.first[1]; j <= range.last[1]; ++j) {
+      for (int i = range.first[0]; i <= range.last[0]; ++i) FileRegion(region, cellsOfRegion, i, j);
+    }
   });
 }
 
@@ -155,14 +159,21 @@ void NOXcCellGrid::AddEnclosedCells(NOXcSface& region) {
       columnsOfRow[j].Add(i);
     });
   }
+  std::vector<std::uint16_t>& cellsOfRegion = filedRegions_[&region];
   const CellRange range = GetCellRange(region.box, 0);
   for (int j = range.first[1]; j <= range.last[1]; ++j) {
     const int last = std::min(columnsOfRow[j].last, range.last[0]);
     for (int i = std::max(columnsOfRow[j].first, range.first[0]); i <= last; ++i) {
       if (j < rowsOfColumn[i].first || j > rowsOfColumn[i].last) continue;
-      GetCell(i, j).firstRegion = new NOXcSfaceInCell(region, GetCell(i, j).firstRegion);
+      FileRegion(region, cellsOfRegion, i, j);
     }
   }
+}
+
+void NOXcCellGrid::FileRegion(NOXcSface& region, std::vector<std::uint16_t>& cellsOfRegion, int i, int j) {
+  NOXcCell2D& cell = GetCell(i, j);
+  cell.firstRegion = new NOXcSfaceInCell(region, cell.firstRegion);
+  cellsOfRegion.push_back(static_cast<std::uint16_t>(i + counts_[0] * j));
 }
 
 void NOXcCellGrid::AddNodes() {
@@ -197,9 +208,9 @@ void NOXcCellGrid::SetMedgeStripsFromBox(NOXcMedge& piece, const NOXMABMathBoxf&
   piece.stripsY = strips(1);
 }
 
-std::span<NOXcCell2D* const> NOXcCellGrid::MarkMedgeCells(NOXcMedge& piece) {
+std::span<NOXcCell2D* const> NOXcCellGrid::MarkMedgeCells(NOXcMedge& piece, const NOXMABMathBoxf& box) {
   const double reach = ReachOf(piece);
-  SetMedgeStripsFromBox(piece, piece.ExtendBox(), reach);
+  SetMedgeStripsFromBox(piece, box, reach);
 
   marked_.clear();
   ForEachCellNear(piece, reach, [this](int i, int j) { marked_.push_back(&GetCell(i, j)); });
@@ -213,14 +224,27 @@ std::span<NOXcCell2D* const> NOXcCellGrid::MarkMedgeCells(NOXcMedge& piece) {
 void NOXcCellGrid::AddMedge(NOXcMedge& piece) {
   if (!MayHideOthers(*piece.stretch)) return;
   const double reach = ReachOf(piece);
-  SetMedgeStripsFromBox(piece, piece.ExtendBox(), reach);
-  piece.lastPartner = &piece;
+  const NOXMABMathBoxf box = piece.ExtendBox();
+  SetMedgeStripsFromBox(piece, box, reach);
+  const NOXcHedge* owner = piece.stretch->owner;
+  NOXcFiledPiece* before = piece.previous ? piece.previous->filing : nullptr;
+  // Whether a piece may hide others is a matter of its stretch, so the piece before was filed just now.
+  Require(!piece.previous || before);
+  NOXcFiledPiece& filed = filedPieces_.emplace_back(
+      &piece, piece.stretch, owner ? owner->entity : nullptr, &piece, piece.stretch->box->high.z, box, nullptr, nullptr,
+      piece.serial, piece.stripsX, piece.stripsY, owner != nullptr, piece.stretch->IsUndecided());
+  filed.firstOfStretch = before ? before->firstOfStretch : &filed;
+  if (before) before->nextOfStretch = &filed;
+  piece.filing = &filed;
+  piece.filedAsContour = true;
   ForEachCellNear(piece, reach, [&](int i, int j) {
     NOXcMedgeInCell*& first = GetCell(i, j).firstPiece;
-    if (!first || first->record != &piece) first = new NOXcMedgeInCell(piece, first);
+    if (!first || first->record != &filed) first = new NOXcMedgeInCell(filed, first);
   });
 }
 
 void NOXcCellGrid::ReleaseMedgeLinks() {
   for (NOXcCell2D& cell : cells_) ReleaseLinks(cell.firstPiece);
+  for (const NOXcFiledPiece& filed : filedPieces_) filed.piece->filing = nullptr;
+  filedPieces_ = {};
 }

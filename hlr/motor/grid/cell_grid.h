@@ -1,7 +1,10 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <deque>
 #include <span>
+#include <unordered_map>
 #include <vector>
 
 #include "hlr/motor/records/records.h"
@@ -21,7 +24,25 @@ struct NOXcSfaceInCell : CellLink<NOXcSfaceInCell, NOXcSface> {
 struct NOXcNodeInCell : CellLink<NOXcNodeInCell, NOXcNode> {
   using CellLink::CellLink;
 };
-struct NOXcMedgeInCell : CellLink<NOXcMedgeInCell, NOXcMedge> {
+/// A piece filed in the grid, with what the crossing search reads of it for each piece that it meets, kept together
+/// so that most pairs are told apart without going to the piece. Only `lastPartner` changes while the piece is
+/// filed.
+struct NOXcFiledPiece {
+  NOXcMedge* piece;
+  NOXcSedge* stretch;
+  const NOXcEntity* entity;    ///< Of the stretch's edge, if it has one.
+  const void* lastPartner;     ///< The piece or the stretch that the crossing search last tested this against.
+  double stretchHighestDepth;  ///< How far towards the eye the box of the piece's stretch reaches.
+  NOXMABMathBoxf box;
+  NOXcFiledPiece* firstOfStretch;  ///< All pieces of a stretch are filed, one after the other.
+  NOXcFiledPiece* nextOfStretch = nullptr;
+  std::uint32_t serial;
+  std::uint8_t stripsX;
+  std::uint8_t stripsY;
+  bool hasOwner;          ///< The stretch belongs to an edge.
+  bool stretchUndecided;  ///< The crossing search changes no stretch's state.
+};
+struct NOXcMedgeInCell : CellLink<NOXcMedgeInCell, NOXcFiledPiece> {
   using CellLink::CellLink;
 };
 
@@ -58,12 +79,13 @@ class NOXcCellGrid {
   void ReleaseNodeLinks();
 
   /// Files the piece in the cells that it passes and sets its strip masks, unless its faces can hide nothing.
-  /// A filed piece becomes its own last partner.
+  /// A filed piece becomes its own last partner. Nothing may move the piece's view points until the links are released.
   void AddMedge(NOXcMedge& piece);
   void ReleaseMedgeLinks();
 
-  /// The cells that the piece passes, each once; valid until the next call. Sets the piece's strip masks.
-  std::span<NOXcCell2D* const> MarkMedgeCells(NOXcMedge& piece);
+  /// The cells that the piece passes, each once; valid until the next call. Sets the piece's strip masks from `box`,
+  /// which must be the piece's `ExtendBox`.
+  std::span<NOXcCell2D* const> MarkMedgeCells(NOXcMedge& piece, const NOXMABMathBoxf& box);
 
   /// Column and row of the cell that holds a point of the view plane; a point beyond the grid gets a border cell.
   std::array<int, 2> GetCellIndices(const NOXMABMathPoint& inView) const {
@@ -76,6 +98,20 @@ class NOXcCellGrid {
 
   /// Frees the cells, and gives their bytes back to the view's counter. Nothing may be filed afterwards.
   void ReleaseCells();
+
+  /// Visits row by row the cells that list a region that can hide, within its box. Those are the cells in which
+  /// `AddSfaces` filed it: only regions that cannot hide leave the cells' lists.
+  template <class Visit>
+  void ForEachCellListing(const NOXcSface& region, Visit visit) {
+    const auto filed = filedRegions_.find(&region);
+    if (filed == filedRegions_.end()) return;
+    const CellRange range = GetCellRange(region.box, 0);
+    for (const std::uint16_t index : filed->second) {
+      const int i = index % counts_[0];
+      const int j = index / counts_[0];
+      if (i >= range.first[0] && i <= range.last[0] && j >= range.first[1] && j <= range.last[1]) visit(cells_[index]);
+    }
+  }
 
   template <class Visit>
   void ForEachCell(const NOXMABMathBoxf& box, Visit visit) {
@@ -109,6 +145,7 @@ class NOXcCellGrid {
 
   void SetMedgeStripsFromBox(NOXcMedge& piece, const NOXMABMathBoxf& box, double margin) const;
   void AddEnclosedCells(NOXcSface& region);
+  void FileRegion(NOXcSface& region, std::vector<std::uint16_t>& cellsOfRegion, int i, int j);
 
   double margin_;
   NOXMABMath2DPoint origin_;
@@ -116,4 +153,7 @@ class NOXcCellGrid {
   int counts_[2] = {1, 1};
   std::vector<NOXcCell2D> cells_;
   std::vector<NOXcCell2D*> marked_;
+  std::deque<NOXcFiledPiece> filedPieces_;  ///< Each piece's box worked out once for all the pieces that meet it.
+  /// The cells of each region, row by row, in the order in which a box's cells are visited.
+  std::unordered_map<const NOXcSface*, std::vector<std::uint16_t>> filedRegions_;
 };

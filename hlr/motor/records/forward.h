@@ -15,6 +15,7 @@ struct NOXcHedge;
 struct NOXcHface;
 struct NOXcJump;
 struct NOXcMedge;
+struct NOXcFiledPiece;
 struct NOXcNode;
 struct NOXcSedge;
 struct NOXcSegment;

@@ -89,11 +89,12 @@ struct NOXcMedge : Pooled<NOXcMedge, kPiecePool> {
   NOXcSedge* stretch;
   NOXcMedge* next = nullptr;
   NOXcMedge* previous = nullptr;
-  const void* lastPartner = nullptr;    ///< The piece or the stretch that the crossing search last tested this against.
+  NOXcFiledPiece* filing = nullptr;     ///< Its entry in the cell grid, while the crossing search has it filed.
   std::uint32_t serial = NextSerial();  ///< Orders pieces in the same way in every run.
   std::uint8_t stripsX = kAllStrips;    ///< Which eighths of its grid cell the piece occupies.
   std::uint8_t stripsY = kAllStrips;
   PieceKind kind = PieceKind::kUnprojected;
+  bool filedAsContour = false;  ///< The crossing search filed it.
 
  private:
   static std::uint32_t NextSerial() { return motorState.pieceCount++; }

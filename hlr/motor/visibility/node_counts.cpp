@@ -17,13 +17,6 @@ bool ForEachHider(Visit visit) {
   return true;
 }
 
-template <class Visit>
-void ForEachCellListing(NOXcCellGrid& grid, const NOXcSface& region, Visit visit) {
-  grid.ForEachCell(region.box, [&](NOXcCell2D& cell) {
-    if (cell.Regions().Any([&](const NOXcSfaceInCell& link) { return link.record == &region; })) visit(cell);
-  });
-}
-
 void DropRegionsThatCannotHide(NOXcCell2D& cell) {
   for (NOXcSfaceInCell** link = &cell.firstRegion; *link;) {
     if ((*link)->record->CanHide()) {
@@ -66,14 +59,14 @@ void CountNodesInCell(NOXcSface& region, const NOXcCell2D& cell) {
 bool CoverRegions(NOXcCellGrid& grid) {
   TheModel().ForEachRegion([](NOXcSface& region) { region.lastPartner = nullptr; });
   return ForEachHider([&](NOXcSface& hider) {
-    ForEachCellListing(grid, hider, [&](NOXcCell2D& cell) { CoverRegionsInCell(hider, cell); });
+    grid.ForEachCellListing(hider, [&](NOXcCell2D& cell) { CoverRegionsInCell(hider, cell); });
   });
 }
 
 bool CountHidingFacesAtNodes(NOXcCellGrid& grid) {
   grid.AddNodes();
   const bool complete = ForEachHider([&](NOXcSface& region) {
-    ForEachCellListing(grid, region, [&](const NOXcCell2D& cell) { CountNodesInCell(region, cell); });
+    grid.ForEachCellListing(region, [&](const NOXcCell2D& cell) { CountNodesInCell(region, cell); });
   });
   grid.ReleaseNodeLinks();
   return complete;

@@ -13,15 +13,42 @@
 
 namespace {
 
-TEST(MemoryManager, CountsWholeWordsAndGivesThemAllBack) {
+TEST(MemoryManager, CutsBlocksFromGrowingChunksAndGivesThemAllBack) {
   NOXMABHLRMemoryManager memory("a name of thirty characters...");
   EXPECT_STREQ(memory.GetName(), "a name of thirty charac");
-  for (const auto& [bytes, total] : {std::pair{1, 72U}, {8, 96U}, {9, 128U}, {4000, 4144U}}) {
-    std::fill_n(static_cast<char*>(memory.Allocate(bytes)), bytes, 'x');
-    EXPECT_EQ(memory.GetByteCount(), total);
+  constexpr std::uint64_t kManager = sizeof(NOXMABHLRMemoryManager);
+  constexpr std::uint64_t kFirst = NOXMABHLRMemoryManager::kFirstChunkWords * 8;
+  constexpr std::uint64_t kLargest = NOXMABHLRMemoryManager::kLargestChunkWords * 8;
+  constexpr std::size_t kLarge = kLargest / 4 + 1;
+  constexpr std::uint64_t kOneChunk = kManager + kFirst;
+  constexpr std::uint64_t kWithLarge = kOneChunk + 16 + kLarge + 7;
+  // Bytes asked, then what the manager holds. Small blocks share the first chunk, whose header takes two words; a
+  // large block gets a chunk of its own, and the small ones go on in theirs. A block that does not fit the rest of a
+  // chunk opens the next, of twice the size, or as large as the block needs.
+  const std::vector<std::pair<std::size_t, std::uint64_t>> steps = {
+      {1, kOneChunk},
+      {8, kOneChunk},
+      {9, kOneChunk},
+      {kLarge, kWithLarge},
+      {kFirst - 16 - 4 * 8, kWithLarge},
+      {1, kWithLarge + 2 * kFirst},
+      {kLargest / 4, kWithLarge + 2 * kFirst + 16 + kLargest / 4},
+      {kLargest / 4, kWithLarge + 2 * kFirst + 2 * (16 + kLargest / 4)}};
+  std::vector<char*> blocks;
+  for (const auto& [bytes, total] : steps) {
+    char* block = static_cast<char*>(memory.Allocate(bytes));
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % 8, 0U);
+    std::fill_n(block, bytes, static_cast<char>('a' + blocks.size()));
+    blocks.push_back(block);
+    EXPECT_EQ(memory.GetByteCount(), total) << bytes << " bytes";
+  }
+  for (std::size_t i = 0; i < blocks.size(); ++i) {
+    EXPECT_EQ(std::count(blocks[i], blocks[i] + steps[i].first, 'a' + i), static_cast<long>(steps[i].first));
   }
   memory.ReleaseAll();
-  EXPECT_EQ(memory.GetByteCount(), 48U);
+  EXPECT_EQ(memory.GetByteCount(), kManager);
+  EXPECT_NE(memory.Allocate(0), memory.Allocate(0));
+  EXPECT_EQ(memory.GetByteCount(), kOneChunk);
 }
 
 TEST(Ring, AgreesWithARotatingQueue) {

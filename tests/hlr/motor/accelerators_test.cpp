@@ -55,7 +55,7 @@ struct Crossings {
 Crossings SearchAllPairs() {
   const std::vector<NOXcMedge*> pieces = AllPieces();
   // The search leaves a mark on each piece that it filed as a contour.
-  const auto isContour = [](const NOXcMedge& piece) { return piece.lastPartner != nullptr; };
+  const auto isContour = [](const NOXcMedge& piece) { return piece.filedAsContour; };
   Crossings found;
   for (NOXcMedge* piece : pieces) {
     if (!piece->stretch->IsUndecided()) continue;
