@@ -25,9 +25,16 @@ double MarginBetween(const NOXcMedge& piece, const NOXcMedge& contour) {
 
 /// One piece on its way through the cells.
 struct Probe {
-  explicit Probe(NOXcMedge& piece) : piece(piece), box(piece.ExtendBox()) {}
+  Probe(NOXcMedge& piece, const NOXMABMathBoxf& box) : piece(piece), box(box) {}
 
   bool MayPassBehind(const Probe& other) const { return box.low.z <= other.box.high.z; }
+
+  /// The same tests against the box of the other's stretch, which holds the boxes of all its pieces and is already
+  /// made: most pairs fail them, so a piece's box is made only for a partner that passes.
+  bool MayPassBehindAny(const NOXcSedge& contour) const { return box.low.z <= contour.box->high.z; }
+  bool MayMeetAny(const NOXcMedge& contour) const {
+    return box.Overlaps2D(*contour.stretch->box, MarginBetween(piece, contour));
+  }
 
   bool MayCross(const Probe& contour) const {
     return box.Overlaps2D(contour.box, MarginBetween(piece, contour.piece)) &&
@@ -41,25 +48,27 @@ struct Probe {
 
 class CrossingSearch {
  public:
-  explicit CrossingSearch(NOXcCellGrid& grid) : grid_(grid) {}
+  explicit CrossingSearch(NOXcCellGrid& grid) : grid_(grid), boxes_(motorState.pieceCount) {}
 
   /// For a piece that is no contour: it can only be hidden.
   void CrossPieceAlongCells(NOXcMedge& piece) {
-    const Probe probe(piece);
+    const Probe probe(piece, BoxOf(piece));
     ForEachNewPartner(piece, [&](NOXcMedge& partner) {
       if (piece.stretch->box->low.z > partner.stretch->box->high.z) return DismissAll(*partner.stretch, *piece.stretch);
-      const Probe contour(partner);
+      if (!probe.MayPassBehindAny(*partner.stretch) || !probe.MayMeetAny(partner)) return;
+      const Probe contour(partner, BoxOf(partner));
       if (probe.MayPassBehind(contour) && probe.MayCross(contour)) Cross(piece, partner, false);
     });
   }
 
   /// For a piece of a contour. Two of them are tested once, and the one behind gets the jump.
   void CrossPieceInCells(NOXcMedge& piece) {
-    const Probe probe(piece);
+    const Probe probe(piece, BoxOf(piece));
     ForEachNewPartner(piece, [&](NOXcMedge& partner) {
       const bool isMutual = partner.stretch->IsUndecided();
       if (isMutual && partner.serial < piece.serial) return;
-      const Probe contour(partner);
+      if (!(isMutual || probe.MayPassBehindAny(*partner.stretch)) || !probe.MayMeetAny(partner)) return;
+      const Probe contour(partner, BoxOf(partner));
       if ((isMutual || probe.MayPassBehind(contour)) && probe.MayCross(contour)) Cross(piece, partner, isMutual);
     });
   }
@@ -77,6 +86,14 @@ class CrossingSearch {
         if (partner.stretch != piece.stretch && ShareStrips(piece, partner)) visit(partner);
       }
     }
+  }
+
+  /// A piece is met again in every cell that it shares with another, and its box takes an arc's extremes.
+  const NOXMABMathBoxf& BoxOf(NOXcMedge& piece) {
+    if (piece.serial >= boxes_.size()) boxes_.resize(piece.serial + 1);
+    NOXMABMathBoxf& box = boxes_[piece.serial];
+    if (box.IsEmpty()) box = piece.ExtendBox();
+    return box;
   }
 
   static void DismissAll(const NOXcSedge& contour, const NOXcSedge& inFront) {
@@ -107,6 +124,7 @@ class CrossingSearch {
   }
 
   NOXcCellGrid& grid_;
+  std::vector<NOXMABMathBoxf> boxes_;  ///< By the pieces' serials; an empty box is not made yet.
 };
 
 template <class Visit>
