@@ -10,6 +10,20 @@
 #endif
 #endif
 
+#if defined(__SANITIZE_THREAD__)
+#define TAVIK_THREAD_SANITIZER
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define TAVIK_THREAD_SANITIZER
+#endif
+#endif
+
+#ifdef TAVIK_THREAD_SANITIZER
+inline constexpr bool kThreadSanitizer = true;
+#else
+inline constexpr bool kThreadSanitizer = false;
+#endif
+
 // Under AddressSanitizer, touching poisoned memory stops the program. In other builds poisoning costs nothing.
 #ifdef TAVIK_ADDRESS_SANITIZER
 #include <sanitizer/asan_interface.h>
@@ -22,3 +36,7 @@ inline constexpr bool kAddressSanitizer = false;
 inline void Poison(void*, std::size_t) {}
 inline void Unpoison(void*, std::size_t) {}
 #endif
+
+/// The allocators of these sanitizers stop the program on a request that they cannot serve, where malloc answers null,
+/// and they need far more address space than the program uses.
+inline constexpr bool kSanitizerAllocator = kAddressSanitizer || kThreadSanitizer;

@@ -90,6 +90,9 @@ NOXcCellGrid::NOXcCellGrid(double margin) : margin_(margin) {
     const double exactSize = extent[axis] / counts_[axis];
     const double size = (1 + Tol()) * (exactSize > Tol() ? exactSize : 1.0);
     inverseSize_[axis] = 1 / size;
+    // Cells are never narrower than the tolerance, so with a tolerance near the model's size they can outgrow the
+    // model. Cells beyond its far side would only hold copies of the pieces that reach into them.
+    counts_[axis] = std::min(counts_[axis], static_cast<int>(extent[axis] * inverseSize_[axis]) + 1);
     (axis == 0 ? motorState.subCellStepX : motorState.subCellStepY) = size / SubCellMask::kSubCells + margin;
   }
   cells_.resize(counts_[0] * counts_[1]);

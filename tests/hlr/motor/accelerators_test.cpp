@@ -213,14 +213,12 @@ TEST(Accelerators, NodeCountsAreThoseOfEachRegionAgainstEachNode) {
   }
 }
 
-/// While the grid lives its cells are counted in the view's bytes; a point on the far side of the model lies in the
-/// last cell, and points beyond the model lie in the border cells.
-TEST(Accelerators, CellGridHoldsTheModelAndCountsItsBytes) {
+void ExpectGridHoldsTheModel(const NOXMABHLRMotorSettings& settings) {
   WalkedScene walked;
   AddShapes(walked, {Prism({Rectangle(10, 10)}, 10), Prism({Rectangle(3, 40)}, 2)});
   const std::int32_t before = NOXcView::GetCounter();
   {
-    PreparedView prepared(walked, {{60, 40, 70}, {5, 5, 5}, ProjectionKind::kParallel});
+    PreparedView prepared(walked, {{60, 40, 70}, {5, 5, 5}, ProjectionKind::kParallel}, settings);
     NOXcCellGrid& grid = prepared.Grid();
     const std::int32_t held = NOXcView::GetCounter() - before;
     ASSERT_GT(held, 0);
@@ -242,6 +240,18 @@ TEST(Accelerators, CellGridHoldsTheModelAndCountsItsBytes) {
     EXPECT_EQ(NOXcView::GetCounter(), before);
   }
   EXPECT_EQ(NOXcView::GetCounter(), before);
+}
+
+/// While the grid lives its cells are counted in the view's bytes; a point on the far side of the model lies in the
+/// last cell, and points beyond the model lie in the border cells. No cell lies beyond the model, even where a
+/// tolerance larger than the model makes the cells larger too.
+TEST(Accelerators, CellGridHoldsTheModelAndCountsItsBytes) {
+  for (const double tolerance : {kTestSettings.tolerance, 5.0, 1e12}) {
+    SCOPED_TRACE(tolerance);
+    NOXMABHLRMotorSettings settings = kTestSettings;
+    settings.tolerance = tolerance;
+    ExpectGridHoldsTheModel(settings);
+  }
 }
 
 }  // namespace

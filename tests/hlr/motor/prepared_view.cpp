@@ -4,7 +4,8 @@
 #include "hlr/motor/regions/stage.h"
 #include "hlr/motor/view/view.h"
 
-PreparedView::Model::Model(WalkedScene& scene, const NOXMABHLRCamera& camera) : run(camera, kTestSettings) {
+PreparedView::Model::Model(WalkedScene& scene, const NOXMABHLRCamera& camera, const NOXMABHLRMotorSettings& settings)
+    : run(camera, settings) {
   scene.Entities().ResetTemporaries();
   TheModel().Build(scene.Entities(), {});
   NOXcSmodel().Run();
@@ -12,8 +13,8 @@ PreparedView::Model::Model(WalkedScene& scene, const NOXMABHLRCamera& camera) : 
   TheView().PrepareFaces();
 }
 
-PreparedView::PreparedView(WalkedScene& scene, const NOXMABHLRCamera& camera)
-    : model_(scene, camera), grid_(kTestSettings.sag) {
+PreparedView::PreparedView(WalkedScene& scene, const NOXMABHLRCamera& camera, const NOXMABHLRMotorSettings& settings)
+    : model_(scene, camera, settings), grid_(settings.sag) {
   grid_.AddSfaces();
   TheModel().ForEachRegion([this](NOXcSface& region) {
     if (region.CanHide()) region.classifier = &classifiers_.emplace_back(region);

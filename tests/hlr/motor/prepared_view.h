@@ -11,13 +11,14 @@
 /// given their classifiers, and the hidden-line pass may be run phase by phase.
 class PreparedView {
  public:
-  PreparedView(WalkedScene& scene, const NOXMABHLRCamera& camera);
+  PreparedView(WalkedScene& scene, const NOXMABHLRCamera& camera,
+               const NOXMABHLRMotorSettings& settings = kTestSettings);
 
   NOXcCellGrid& Grid() { return grid_; }
 
  private:
   struct Model {
-    Model(WalkedScene& scene, const NOXMABHLRCamera& camera);
+    Model(WalkedScene& scene, const NOXMABHLRCamera& camera, const NOXMABHLRMotorSettings& settings);
 
     MotorRun run;
   };

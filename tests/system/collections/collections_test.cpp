@@ -164,7 +164,7 @@ TEST(HashTable, CopiesSearchesAndDumps) {
 }
 
 TEST(HashTable, ACopyWithoutMemoryIsAnEmptyTable) {
-  if (kAddressSanitizer) GTEST_SKIP() << "the sanitizer needs its address space";
+  if (kSanitizerAllocator) GTEST_SKIP() << "the sanitizer needs its address space";
   InOwnProcess([] {
     NOXMABHashTable table(NumberOf, Differ, 1 << 24);
     table.Insert(Item(1));

@@ -304,7 +304,7 @@ TEST(PoolFaults, GrowthCountsTheNewSubPoolsHeader) {
     NOXMABPoolStatistics record;
     pool->Dump(nullptr, &record, 0);
     EXPECT_EQ(record.subPoolCount, 2U);
-    if (!kAddressSanitizer) {
+    if (!kSanitizerAllocator) {
       EXPECT_EQ(pool->Allocate(std::uint64_t{1} << 46, 0), nullptr) << "gives up";
     }
     pool->Free(filler, nullptr);
