@@ -238,6 +238,7 @@ CURVE* RebuildCurve(TAVIK_EDGE& result, const Closeness& closeness) {
   }
   if (!kept && result.GetNPoints() >= 2 && !same_point(PointOf(result, 0), PointOf(result, result.GetNPoints() - 1))) {
     std::vector<NOXposition> points;
+    points.reserve(result.GetNPoints());
     for (int i = 0; i < result.GetNPoints(); ++i) points.push_back(PointOf(result, i) * toBody);
     kept = EdgeThrough(points);
     interval = kept->curve_range();

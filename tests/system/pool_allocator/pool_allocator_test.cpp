@@ -503,15 +503,15 @@ TEST(PoolSettings, ComeFromTheEnvironmentOnce) {
       {"ON", "1", -1, false, "! FORCED ACTIVATION FOR MABSysAllocators\n"},
       {"OFF", "1", 0, false, "! FORCED INACTIVATION FOR MABSysAllocators\n"},
   };
-  for (const auto& [pools, replay, active, bypass, message] : kCases) {
-    SCOPED_TRACE(std::string(pools ? pools : "-") + (replay ? " replay" : ""));
+  for (const auto& mode : kCases) {
+    SCOPED_TRACE(std::string(mode.pools ? mode.pools : "-") + (mode.replay ? " replay" : ""));
     InOwnProcess([&] {
-      pools != nullptr ? setenv("MABSysPoolAllocator", pools, 1) : unsetenv("MABSysPoolAllocator");
-      replay != nullptr ? setenv("ReplayPurify", replay, 1) : unsetenv("ReplayPurify");
+      mode.pools != nullptr ? setenv("MABSysPoolAllocator", mode.pools, 1) : unsetenv("MABSysPoolAllocator");
+      mode.replay != nullptr ? setenv("ReplayPurify", mode.replay, 1) : unsetenv("ReplayPurify");
       unsetenv("MABSysAllocatorInstrum");
       testing::internal::CaptureStderr();
-      EXPECT_EQ(Allocator::ArePoolsActive(), active);
-      EXPECT_EQ(testing::internal::GetCapturedStderr(), message);
+      EXPECT_EQ(Allocator::ArePoolsActive(), mode.active);
+      EXPECT_EQ(testing::internal::GetCapturedStderr(), mode.message);
       // Whatever the mode, a block goes back as it was made, even when a pool is named.
       NOXMABMemoryPool* pool = Allocator::CreatePool(0, 0, nullptr);
       for (const std::uint64_t method : {std::uint64_t{kHeaderOnly}, std::uint64_t{kPermanent}, std::uint64_t{kFast},
@@ -522,7 +522,7 @@ TEST(PoolSettings, ComeFromTheEnvironmentOnce) {
         Allocator::Free(block, method == AsMethod(pool) ? pool : nullptr);
       }
       void* given = Allocator::Allocate(40, kGivenPool, AsMethod(pool));
-      if (!bypass) {
+      if (!mode.bypass) {
         EXPECT_EQ(OwnerPool(given), pool) << "a given pool is used even with the pools off";
       }
       Allocator::Free(given, pool);
