@@ -65,17 +65,17 @@ void* NOXMABSysPageTrailer::BumpAllocate() {
   return element;
 }
 
-int NOXMABSysPageTrailer::PushFree(char* element) {
+NOXMABSysPageTrailer::FreeCheck NOXMABSysPageTrailer::PushFree(char* element) {
   const auto address = reinterpret_cast<std::uintptr_t>(element);
-  if (element == nullptr) return 1;
-  if (elementSize == 2 && address % 2 != 0) return 8;
-  if (elementSize == 4 && address % 4 != 0) return 9;
-  if (elementSize >= 8 && address % 8 != 0) return 10;
+  if (element == nullptr) return FreeCheck::kNotAnElement;
+  if (elementSize == 2 && address % 2 != 0) return FreeCheck::kMisalignedFor2;
+  if (elementSize == 4 && address % 4 != 0) return FreeCheck::kMisalignedFor4;
+  if (elementSize >= 8 && address % 8 != 0) return FreeCheck::kMisalignedFor8;
   if (element < PageStart() || element + elementSize > reinterpret_cast<char*>(this)) {
     NOXMABSysPoolAllocator::FatalError("Invalid Page Object in Page", 0);
   }
   const std::ptrdiff_t distance = freeList != nullptr ? freeList - element : 0;
-  if (distance % elementSize != 0) return 1;
+  if (distance % elementSize != 0) return FreeCheck::kNotAnElement;
   Unpoison(element, elementSize);
   ++freeCount;
   const auto link = static_cast<std::int16_t>(distance);
@@ -84,7 +84,7 @@ int NOXMABSysPageTrailer::PushFree(char* element) {
   if (elementSize >= 8) std::memcpy(element + 4, &kFarMark, sizeof kFarMark);
   freeList = element;
   Poison(element + std::min<std::uint32_t>(elementSize, 8), elementSize - std::min<std::uint32_t>(elementSize, 8));
-  return 0;
+  return FreeCheck::kAccepted;
 }
 
 void* NOXMABSysPageTrailer::PopFree() {

@@ -268,7 +268,7 @@ void NOXMABSysPagedMemoryPool::Free(void* block, NOXMABSubPool*) {
   NOXMABSysPageTrailer* page = NOXMABSysPageTrailer::Of(block);
   const std::uint32_t elementBytes = page->elementSize;
   SizeEntry& entry = table_[IndexOfSize(elementBytes)];
-  if (page->PushFree(static_cast<char*>(block)) == 0) {
+  if (page->PushFree(static_cast<char*>(block)) == NOXMABSysPageTrailer::FreeCheck::kAccepted) {
     Count(elementBytes, -1);
     if (page->IsEmpty()) {
       RemovePage(entry, page);

@@ -40,8 +40,15 @@ struct NOXMABSysPageTrailer {
   std::uint32_t LiveCount() const { return bump - freeCount; }
   bool IsEmpty() const { return bump == freeCount + HeaderSlots(); }
   void* BumpAllocate();
-  /// 0 when accepted, else a code (1, 8, 9 or 10) and the element is left alone.
-  int PushFree(char* element);
+  /// What `PushFree` made of an element. An element that is refused is left alone.
+  enum class FreeCheck {
+    kAccepted = 0,
+    kNotAnElement = 1,  ///< Null, or off the grid of elements.
+    kMisalignedFor2 = 8,
+    kMisalignedFor4 = 9,
+    kMisalignedFor8 = 10,
+  };
+  FreeCheck PushFree(char* element);
   void* PopFree();
 
   /// Slots of a page for elements of `size` bytes, on page 0 of a region or on another page.
