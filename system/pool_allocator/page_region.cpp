@@ -109,14 +109,15 @@ void* NOXMABSysPageTrailer::PopFree() {
   return head;
 }
 
-NOXMABSysPageTrailer* NOXMABSysPageRegion::TakePage(std::uint32_t size, NOXMABSysPagedMemoryPool* pool, int& code) {
-  code = 0;
+NOXMABSysPageTrailer* NOXMABSysPageRegion::TakePage(std::uint32_t size, NOXMABSysPagedMemoryPool* pool,
+                                                    PageRefusal& refusal) {
+  refusal = PageRefusal::kNone;
   if (provider->Owner() != nullptr && provider->Owner() != pool) {
-    code = 4;
+    refusal = PageRefusal::kOtherPools;
     return nullptr;
   }
   if (size > UINT16_MAX) {
-    code = 5;
+    refusal = PageRefusal::kTooLarge;
     return nullptr;
   }
   std::uint16_t index;
@@ -145,9 +146,9 @@ NOXMABSysPageTrailer* NOXMABSysPageRegion::TakePage(std::uint32_t size, NOXMABSy
   return trailer;
 }
 
-int NOXMABSysPageRegion::ReturnPage(NOXMABSysPageTrailer* trailer) {
-  if (trailer == nullptr || trailer->pageIndex >= freshPages) return 2;
-  if (!trailer->IsEmpty()) return 3;
+PageRefusal NOXMABSysPageRegion::ReturnPage(NOXMABSysPageTrailer* trailer) {
+  if (trailer == nullptr || trailer->pageIndex >= freshPages) return PageRefusal::kNotThisRegions;
+  if (!trailer->IsEmpty()) return PageRefusal::kNotEmpty;
   const std::uint16_t index = trailer->pageIndex;
   char* elements = trailer->PageStart() + (index == 0 ? sizeof(NOXMABSysPageRegion) : 0);
   Poison(elements, static_cast<std::size_t>(reinterpret_cast<char*>(trailer) - elements));
@@ -157,7 +158,7 @@ int NOXMABSysPageRegion::ReturnPage(NOXMABSysPageTrailer* trailer) {
   firstFreePage = index;
   ++freePages;
   provider->OnPageReturned(*this);
-  return 0;
+  return PageRefusal::kNone;
 }
 
 NOXMABSysPageAllocator& NOXMABSysPageAllocator::Shared(bool forVolatile) {
@@ -184,21 +185,22 @@ NOXMABSysPageRegion* NOXMABSysPageAllocator::NewRegion() {
   return region;
 }
 
-NOXMABSysPageTrailer* NOXMABSysPageAllocator::TakePage(std::uint32_t size, NOXMABSysPagedMemoryPool* pool, int& code) {
+NOXMABSysPageTrailer* NOXMABSysPageAllocator::TakePage(std::uint32_t size, NOXMABSysPagedMemoryPool* pool,
+                                                       PageRefusal& refusal) {
   NOXMABSysPageRegion* start = current_ != nullptr ? current_ : first_;
   for (NOXMABSysPageRegion* region = start; region != nullptr;) {
-    if (NOXMABSysPageTrailer* page = region->TakePage(size, pool, code)) {
+    if (NOXMABSysPageTrailer* page = region->TakePage(size, pool, refusal)) {
       current_ = region;
       return page;
     }
-    if (code != 0) return nullptr;
+    if (refusal != PageRefusal::kNone) return nullptr;
     region = region->next != nullptr ? region->next : first_;
     if (region == start) break;
   }
   NOXMABSysPageRegion* region = NewRegion();
   if (region == nullptr) return nullptr;
   current_ = region;
-  return region->TakePage(size, pool, code);
+  return region->TakePage(size, pool, refusal);
 }
 
 void NOXMABSysPageAllocator::Append(NOXMABSysPageRegion& region) {

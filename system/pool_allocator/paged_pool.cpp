@@ -220,10 +220,10 @@ void* NOXMABSysPagedMemoryPool::FindFreeObject(SizeEntry& entry) {
 void* NOXMABSysPagedMemoryPool::AllocateOnNewPage(SizeEntry& entry) {
   std::vector<NOXMABSysPageTrailer*> unusable;
   NOXMABSysPageTrailer* page = nullptr;
-  int code = 0;
+  PageRefusal refusal = PageRefusal::kNone;
   // Page 0 of a region may have no room left beside the region's header.
   while (page == nullptr) {
-    NOXMABSysPageTrailer* taken = Provider().TakePage(entry.size, this, code);
+    NOXMABSysPageTrailer* taken = Provider().TakePage(entry.size, this, refusal);
     if (taken == nullptr) break;
     if (taken->Capacity() > taken->HeaderSlots()) {
       page = taken;
