@@ -85,6 +85,7 @@ Crossings SearchAllPairs() {
 
 std::vector<ContactKey> KeysOf(const std::vector<EdgeContact>& contacts) {
   std::vector<ContactKey> keys;
+  keys.reserve(contacts.size());
   for (const EdgeContact& contact : contacts) {
     keys.emplace_back(contact.edge, contact.other, contact.params.param.GetParam(),
                       contact.params.otherParam.GetParam());
