@@ -62,11 +62,12 @@ check-format:
 	@scripts/install-packages clang-format-14
 	@clang-format-14 --dry-run --Werror $(SOURCES)
 
-# Needs only the compile commands of the release build, not the build itself.
+# Needs only the compile commands of the release build, not the build itself. The compiler's own warnings are the
+# build's to judge: CI's -Werror would otherwise make them clang-tidy's too, and only there.
 tidy: setup
 	@scripts/install-packages clang-tidy-14
 	cmake --preset release
-	run-clang-tidy-14 -p build -j $(TIDY_JOBS) -quiet '^$(CURDIR)/($(TIDY_FOLDERS))/'
+	run-clang-tidy-14 -p build -j $(TIDY_JOBS) -quiet -extra-arg=-Wno-error '^$(CURDIR)/($(TIDY_FOLDERS))/'
 
 clean:
 	rm -rf build
