@@ -2,10 +2,14 @@
 
 SOURCES = $(shell find PublicInterfaces bench binding examples hlr host math system tests -name '*.h' -o -name '*.cpp')
 
+# The folders whose sources `make tidy` reads with the checks of .clang-tidy, a file on each core at a time.
+TIDY_FOLDERS = PublicInterfaces|bench|binding|examples|hlr|host|math|system|tests
+TIDY_JOBS ?= $(shell nproc)
+
 # The tests of the system's threads under ThreadSanitizer; the rest of the library runs on one thread.
 TSAN_TESTS = Threads*:ThreadPool*:ThreadRegistry*:MutexHandle*:RecursiveMutex*:WaitPoint*
 
-.PHONY: all setup demo test test-sanitize test-tsan check-install bench fuzz format check-format clean
+.PHONY: all setup demo test test-sanitize test-tsan check-install bench fuzz format check-format tidy clean
 
 all: setup
 	cmake --preset release
@@ -57,6 +61,13 @@ format:
 check-format:
 	@scripts/install-packages clang-format-14
 	@clang-format-14 --dry-run --Werror $(SOURCES)
+
+# Needs only the compile commands of the release build, not the build itself. The compiler's own warnings are the
+# build's to judge: CI's -Werror would otherwise make them clang-tidy's too, and only there.
+tidy: setup
+	@scripts/install-packages clang-tidy-14
+	cmake --preset release
+	run-clang-tidy-14 -p build -j $(TIDY_JOBS) -quiet -extra-arg=-Wno-error '^$(CURDIR)/($(TIDY_FOLDERS))/'
 
 clean:
 	rm -rf build

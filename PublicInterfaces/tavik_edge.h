@@ -72,6 +72,9 @@ class TAVIK_EXPORT TAVIK_EDGE : public ENTITY_TAVIK, public ChainLinks<TAVIK_EDG
   CURVE* GetCurve(TolmOptions* options = nullptr);
   /// The edge whose curve `GetCurve` made, which the result owns; null before.
   EDGE* get_silhouette() const { return silhouette_; }
+  /// Turns a kernel edge round as `reverse_edge` does, in an API frame of its own: an attribute that refuses leaves the
+  /// edge as it was, and the error goes no further.
+  static void reverse_kernel_edge(EDGE* edge);
 
   void SetBounds(double start, double end);
   void set_curve(CURVE* curve) { change(curve_, curve); }

@@ -66,7 +66,7 @@ outcome api_asm_model_tavik_compute(asm_model* model, int token, NOXposition eye
                                     ENTITY_LIST& edges, tavik_options* options, TolmOptions* tolmOptions) {
   if (!model) return outcome();
   AssemblyOccurrences occurrences;
-  const outcome gathered = InApiFrame(tolmOptions, [&] {
+  outcome gathered = InApiFrame(tolmOptions, [&] {
     component_handle_list components;
     const asm_get_options everyComponent(asm_get_options::kAll);
     check_outcome(asmi_model_get_components(model, components, &everyComponent));

@@ -79,7 +79,7 @@ template <class List>
 outcome ComputeInApiFrame(const List& list, const ViewRequest& view, ResultForm form, ENTITY_LIST& edges,
                           tavik_options* options, const TolmOptions* tolmOptions) {
   tavik_options used = options ? *options : tavik_options();
-  const outcome result = AppendInApiFrame(tolmOptions, edges, [&](ENTITY_LIST& made) {
+  outcome result = AppendInApiFrame(tolmOptions, edges, [&](ENTITY_LIST& made) {
     const Scene scene(list);
     // The form over occurrences writes its journal before its arguments are checked, and the assembly form none.
     if constexpr (std::is_same_v<List, ENTITY_LIST>) {

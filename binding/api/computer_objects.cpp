@@ -18,7 +18,7 @@ outcome OnComputer(MABHLRComputerTOLM* computer, const TolmOptions* tolmOptions,
 
 outcome api_build_tavik_computer(MABHLRComputerTOLM*& computer, tavik_options*, TolmOptions* tolmOptions) {
   MABHLRComputerTOLM* made = nullptr;
-  const outcome result = InApiFrame(tolmOptions, [&] { made = new MABHLRComputerTOLM; });
+  outcome result = InApiFrame(tolmOptions, [&] { made = new MABHLRComputerTOLM; });
   if (result.ok()) computer = made;
   return result;
 }

@@ -52,7 +52,7 @@ void LoseViews(const std::vector<ATTRIB_TAVIK_VW*>& views) {
 outcome api_tavik_retrieve(const ENTITY_LIST& bodies, int token, ENTITY_LIST& edges, TAVIK_CAMERA*& camera,
                            TolmOptions* tolmOptions) {
   TAVIK_CAMERA* commonCamera = nullptr;
-  const outcome result = AppendInApiFrame(tolmOptions, edges, [&](ENTITY_LIST& copies) {
+  outcome result = AppendInApiFrame(tolmOptions, edges, [&](ENTITY_LIST& copies) {
     const std::vector<ATTRIB_TAVIK_VW*> views = StoredViewsBackwards(bodies, token);
     if (tolmOptions && tolmOptions->journal_on()) tavik_journal_retrieve(bodies, token, *tolmOptions);
     commonCamera = CopyCommonCamera(views);

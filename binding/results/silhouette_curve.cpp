@@ -170,7 +170,7 @@ Run RunNearASilhouette(const std::vector<NOXposition>& points, const std::vector
 /// Adds a piece to the chain, turning it or the piece before it round where their ends do not meet.
 void Append(std::vector<EDGE*>& chain, EDGE* piece) {
   if (!chain.empty() && !same_point(chain.back()->end_pos(), piece->start_pos())) {
-    same_point(piece->end_pos(), chain.back()->end_pos()) ? reverse_edge(piece) : reverse_edge(chain.back());
+    TAVIK_EDGE::reverse_kernel_edge(same_point(piece->end_pos(), chain.back()->end_pos()) ? piece : chain.back());
   }
   chain.push_back(piece);
 }
@@ -238,6 +238,7 @@ CURVE* RebuildCurve(TAVIK_EDGE& result, const Closeness& closeness) {
   }
   if (!kept && result.GetNPoints() >= 2 && !same_point(PointOf(result, 0), PointOf(result, result.GetNPoints() - 1))) {
     std::vector<NOXposition> points;
+    points.reserve(result.GetNPoints());
     for (int i = 0; i < result.GetNPoints(); ++i) points.push_back(PointOf(result, i) * toBody);
     kept = EdgeThrough(points);
     interval = kept->curve_range();
@@ -270,4 +271,8 @@ CURVE* TAVIK_EDGE::GetCurve(TolmOptions* options) {
   CURVE* made = nullptr;
   const outcome result = InApiFrame(options, [&] { made = RebuildCurve(*this, ClosenessFor(size)); });
   return result.ok() ? made : nullptr;
+}
+
+void TAVIK_EDGE::reverse_kernel_edge(EDGE* edge) {
+  InApiFrame([edge] { reverse_edge(edge); });
 }

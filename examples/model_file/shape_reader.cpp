@@ -131,7 +131,7 @@ EdgeShape ReadEdgeShape(WordReader& words) {
 
 surface_ptr ReadSurface(WordReader& words) {
   if (words.Accept("spline")) return ReadSplineSurface(words);
-  const surface_ptr shape = ReadAnalyticSurface(words);
+  surface_ptr shape = ReadAnalyticSurface(words);
   // Only a spline surface has a use for its path.
   if (words.Accept("helix")) ReadHelix(words);
   return shape;

@@ -78,7 +78,7 @@ component_handle* asm_model::component(const Path& path) {
 
 outcome asmi_model_get_components(asm_model* model, component_handle_list& components, const asm_get_options* options) {
   component_handle_list found;
-  const outcome result = InApiFrame([&] {
+  outcome result = InApiFrame([&] {
     if (!model) sys_error(ApiError::kNullEntity);
     const int request = options ? options->get_request() : asm_get_options::kAll;
     Path path;

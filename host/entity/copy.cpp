@@ -64,7 +64,7 @@ outcome api_copy_entity_list(const ENTITY_LIST& entities, ENTITY_LIST& copies, S
 
 outcome api_copy_entity(ENTITY* entity, ENTITY*& copy) {
   ENTITY* made = nullptr;
-  const outcome result = InApiFrame([&] { made = CopyWithAllReached({entity}, ScanType::kAll)[0]; });
+  outcome result = InApiFrame([&] { made = CopyWithAllReached({entity}, ScanType::kAll)[0]; });
   if (result.ok()) copy = made;
   return result;
 }

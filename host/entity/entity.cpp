@@ -26,6 +26,7 @@ ENTITY::ENTITY() noexcept { ChangeRecord::instance().enter(*this); }
 ENTITY::~ENTITY() { ChangeRecord::instance().leave(*this); }
 
 ENTITY& ENTITY::operator=(const ENTITY& other) noexcept {
+  if (this == &other) return *this;
   attrib_ = other.attrib_;
   uses_ = other.uses_;
   return *this;

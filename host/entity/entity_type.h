@@ -92,9 +92,10 @@ class restore_def {
   std::size_t size() const override { return sizeof(CLASS); }                                \
                                                                                              \
  private:                                                                                    \
-  static ENTITY* make_default() { return new CLASS; }                                        \
+  using self_type = CLASS;                                                                   \
+  static ENTITY* make_default() { return new self_type; }                                    \
   void copy_fields(const ENTITY& from) override { *this = static_cast<const CLASS&>(from); } \
-  void take_fields(ENTITY& from) noexcept override { *this = static_cast<CLASS&&>(from); }
+  void take_fields(ENTITY& from) noexcept override { *this = static_cast<self_type&&>(from); }
 
 /// Declares `CLASS_TYPE`, `CLASS_subclasses` and `is_CLASS`, which is false for null.
 #define TOLM_DECLARE_ENTITY(CLASS)                   \

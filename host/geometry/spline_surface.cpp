@@ -123,6 +123,7 @@ struct spline::evaluation_data {
         u(owner.uBasis, {owner.controlPoints.data(), owner.uBasis.size(), columns, columns, 1}),
         v(owner.vBasis, {owner.controlPoints.data(), columns, owner.uBasis.size(), 1, columns}) {
     std::vector<std::vector<double>> vFunctions;
+    vFunctions.reserve(v.spans.count());
     for (int span = 0; span < v.spans.count(); ++span) vFunctions.push_back(v.spans.basis_polynomials(span));
     for (int uSpan = 0; uSpan < u.spans.count(); ++uSpan) {
       const std::vector<weighted_point> strip = strip_polynomials(uSpan);

@@ -10,7 +10,7 @@
 
 outcome api_mk_ed_cubic(std::span<const NOXposition> points, EDGE*& edge) {
   EDGE* made = nullptr;
-  const outcome result = InApiFrame([&] {
+  outcome result = InApiFrame([&] {
     const auto spline = spline_through_points(points);
     const NOXinterval range = spline->param_range();
     made = new EDGE(new VERTEX(points.front()), new VERTEX(points.back()), new CURVE(spline), range);

@@ -98,6 +98,7 @@ void rebuild_pieces(const FaceChart& chart, FACE* face, par_axis axis, std::span
 
   std::vector<Region> regions = group_loops(std::move(loops), axis);
   std::vector<double> widths;
+  widths.reserve(regions.size());
   for (Region& region : regions) widths.push_back(arrange_loops(chart, region)[axis].length());
   const auto widest = static_cast<size_t>(std::max_element(widths.begin(), widths.end()) - widths.begin());
   for (size_t i = 0; i < regions.size(); ++i) give_loops(i == widest ? face : make_piece(face), regions[i]);

@@ -88,6 +88,7 @@ class SilhouetteTracer {
       });
       if (chain.size() < 3) continue;
       std::vector<NOXposition> points;
+      points.reserve(chain.size());
       for (const NOXpar_pos& p : chain) points.push_back(shape_.eval_position(p));
       const auto spline = spline_through_points(points);
       edges.add(MakeEdge(spline, spline->param_range()));

@@ -97,7 +97,7 @@ void UnhookFace(FACE* face, BODY*& made) {
 
 outcome api_unhook_face(FACE* face, BODY*& body) {
   BODY* made = nullptr;
-  const outcome result = InApiFrame([&] { UnhookFace(face, made); });
+  outcome result = InApiFrame([&] { UnhookFace(face, made); });
   if (result.ok()) body = made;
   return result;
 }

@@ -38,14 +38,14 @@ BODY* MakeWireBody(std::span<EDGE* const> edges) {
 
 outcome api_mk_ed_line(const NOXposition& start, const NOXposition& end, EDGE*& edge) {
   EDGE* made = nullptr;
-  const outcome result = InApiFrame([&] { made = MakeLine(start, end); });
+  outcome result = InApiFrame([&] { made = MakeLine(start, end); });
   if (result.ok()) edge = made;
   return result;
 }
 
 outcome api_make_ewire(std::span<EDGE* const> edges, BODY*& body) {
   BODY* made = nullptr;
-  const outcome result = InApiFrame([&] { made = MakeWireBody(edges); });
+  outcome result = InApiFrame([&] { made = MakeWireBody(edges); });
   if (result.ok()) body = made;
   return result;
 }

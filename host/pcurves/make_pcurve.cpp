@@ -70,8 +70,8 @@ class Tracker {
 
   pcurve track() const {
     const NOXinterval& range = path_.range();
-    const pcurve line(range, end_of_line(range.start_pt(), start_, poles_.start),
-                      end_of_line(range.end_pt(), end_, poles_.end));
+    pcurve line(range, end_of_line(range.start_pt(), start_, poles_.start),
+                end_of_line(range.end_pt(), end_, poles_.end));
     if (range.length() == 0 || follows_path(line)) return line;
     return {range, {}, {}, std::make_shared<InvertedShape>(chart_, path_, poles_, seed_)};
   }

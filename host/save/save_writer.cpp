@@ -75,7 +75,7 @@ void ENTITY::save(SaveWriter& writer) const {
 
 outcome api_save_entity_list(const ENTITY_LIST& entities, std::string& text) {
   std::string written;
-  const outcome result = InApiFrame([&] { written = SavedText(entities); });
+  outcome result = InApiFrame([&] { written = SavedText(entities); });
   if (result.ok()) text = std::move(written);
   return result;
 }

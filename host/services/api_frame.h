@@ -79,7 +79,7 @@ outcome InScratchFrame(Operation&& operation) {
 template <class Operation>
 outcome AppendInApiFrame(const TolmOptions* options, ENTITY_LIST& results, Operation&& operation) {
   ENTITY_LIST made;
-  const outcome result = InApiFrame(options, [&] {
+  outcome result = InApiFrame(options, [&] {
     std::forward<Operation>(operation)(made);
     results.reserve(results.count() + made.count());
   });

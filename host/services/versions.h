@@ -9,7 +9,8 @@ struct TolmVersion {
   int minor = 0;
   int point = 0;
 
-  auto operator<=>(const TolmVersion&) const = default;
+  // The check mistakes the comparison with 0 that the compiler writes for a defaulted <=> for a null pointer.
+  auto operator<=>(const TolmVersion&) const = default;  // NOLINT(modernize-use-nullptr)
 };
 
 inline constexpr TolmVersion kCurrentVersion{27, 0, 0};

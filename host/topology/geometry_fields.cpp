@@ -43,7 +43,8 @@ void Visit(EntityFields& fields, control_point& point) {
 template <class Item>
 void Visit(EntityFields& fields, std::vector<Item>& items) {
   int count = static_cast<int>(items.size());
-  fields.count(count, sizeof(Item) / sizeof(double));
+  // An item may be a double itself, which the check takes for dividing a size by itself.
+  fields.count(count, sizeof(Item) / sizeof(double));  // NOLINT(bugprone-sizeof-expression)
   items.resize(count);
   for (Item& item : items) Visit(fields, item);
 }

@@ -23,14 +23,15 @@ struct OpenStack {
 
 constinit OpenStack stack;
 
+// An item may be a pointer (the stack of open transactions), whose size the check takes for a mistake.
 template <class Item>
 Item* NewArray(std::uint32_t count) {
-  return reinterpret_cast<Item*>(NOXMABVYXNewByteArray(count * sizeof(Item)));
+  return reinterpret_cast<Item*>(NOXMABVYXNewByteArray(count * sizeof(Item)));  // NOLINT(bugprone-sizeof-expression)
 }
 
 template <class Item>
 void DeleteArray(Item* array, std::uint32_t count) {
-  NOXMABVYXDeleteByteArray(array, count * sizeof(Item));
+  NOXMABVYXDeleteByteArray(array, count * sizeof(Item));  // NOLINT(bugprone-sizeof-expression)
 }
 
 void Push(NOXMABVYXTransaction* transaction) {

@@ -5,6 +5,11 @@
 
 namespace {
 
+/// A sub-pool's status: the flags up to `kNoGrowth`.
+constexpr std::uint32_t kSubPoolStatus = 2 * kNoGrowth - 1;
+/// The flags that a report spells out.
+constexpr std::uint32_t kNamedFlags = kVolatile | kFlushable | kSingleSize | kConstantSubPoolSize;
+
 double Occupation(const NOXMABSubPool& subPool) {
   return subPool.size != 0 ? static_cast<double>(subPool.size - subPool.free) * 100.0 / subPool.size : 0.0;
 }
@@ -12,7 +17,7 @@ double Occupation(const NOXMABSubPool& subPool) {
 void ListSubPool(std::FILE* stream, const NOXMABSubPool& subPool) {
   std::fprintf(
       stream, "  subPool=0x%p ; sts=0x%-x ; size=%-u  ; free=%-u ; occupation=%2.1f %s ; blocks=%-u ; holes=%-u(%-u)\n",
-      static_cast<const void*>(&subPool), subPool.flags & 0x3FF, static_cast<unsigned>(subPool.size),
+      static_cast<const void*>(&subPool), subPool.flags & kSubPoolStatus, static_cast<unsigned>(subPool.size),
       static_cast<unsigned>(subPool.free), Occupation(subPool), "%", subPool.blocks, subPool.holes,
       subPool.largestHole);
 }
@@ -21,7 +26,7 @@ void WriteBlock(std::FILE* stream, const void* pool, std::uint32_t flags, const 
                 std::uint64_t managed, double smallestOccupation, double largestOccupation, double occupation) {
   std::fprintf(stream, "\n[MEMORY POOL 0x%p]\n", pool);
   std::fprintf(stream, "Flags                 = 0x%x", flags);
-  if ((flags & 0x1E0) != 0) {
+  if ((flags & kNamedFlags) != 0) {
     std::fprintf(stream, "  (");
     if ((flags & kVolatile) != 0) std::fprintf(stream, " VOLATILE");
     if ((flags & kFlushable) != 0) std::fprintf(stream, " FLUSHABLE");

@@ -65,17 +65,17 @@ void* NOXMABSysPageTrailer::BumpAllocate() {
   return element;
 }
 
-int NOXMABSysPageTrailer::PushFree(char* element) {
+NOXMABSysPageTrailer::FreeCheck NOXMABSysPageTrailer::PushFree(char* element) {
   const auto address = reinterpret_cast<std::uintptr_t>(element);
-  if (element == nullptr) return 1;
-  if (elementSize == 2 && address % 2 != 0) return 8;
-  if (elementSize == 4 && address % 4 != 0) return 9;
-  if (elementSize >= 8 && address % 8 != 0) return 10;
+  if (element == nullptr) return FreeCheck::kNotAnElement;
+  if (elementSize == 2 && address % 2 != 0) return FreeCheck::kMisalignedFor2;
+  if (elementSize == 4 && address % 4 != 0) return FreeCheck::kMisalignedFor4;
+  if (elementSize >= 8 && address % 8 != 0) return FreeCheck::kMisalignedFor8;
   if (element < PageStart() || element + elementSize > reinterpret_cast<char*>(this)) {
     NOXMABSysPoolAllocator::FatalError("Invalid Page Object in Page", 0);
   }
   const std::ptrdiff_t distance = freeList != nullptr ? freeList - element : 0;
-  if (distance % elementSize != 0) return 1;
+  if (distance % elementSize != 0) return FreeCheck::kNotAnElement;
   Unpoison(element, elementSize);
   ++freeCount;
   const auto link = static_cast<std::int16_t>(distance);
@@ -84,7 +84,7 @@ int NOXMABSysPageTrailer::PushFree(char* element) {
   if (elementSize >= 8) std::memcpy(element + 4, &kFarMark, sizeof kFarMark);
   freeList = element;
   Poison(element + std::min<std::uint32_t>(elementSize, 8), elementSize - std::min<std::uint32_t>(elementSize, 8));
-  return 0;
+  return FreeCheck::kAccepted;
 }
 
 void* NOXMABSysPageTrailer::PopFree() {
@@ -109,14 +109,15 @@ void* NOXMABSysPageTrailer::PopFree() {
   return head;
 }
 
-NOXMABSysPageTrailer* NOXMABSysPageRegion::TakePage(std::uint32_t size, NOXMABSysPagedMemoryPool* pool, int& code) {
-  code = 0;
+NOXMABSysPageTrailer* NOXMABSysPageRegion::TakePage(std::uint32_t size, NOXMABSysPagedMemoryPool* pool,
+                                                    PageRefusal& refusal) {
+  refusal = PageRefusal::kNone;
   if (provider->Owner() != nullptr && provider->Owner() != pool) {
-    code = 4;
+    refusal = PageRefusal::kOtherPools;
     return nullptr;
   }
   if (size > UINT16_MAX) {
-    code = 5;
+    refusal = PageRefusal::kTooLarge;
     return nullptr;
   }
   std::uint16_t index;
@@ -145,9 +146,9 @@ NOXMABSysPageTrailer* NOXMABSysPageRegion::TakePage(std::uint32_t size, NOXMABSy
   return trailer;
 }
 
-int NOXMABSysPageRegion::ReturnPage(NOXMABSysPageTrailer* trailer) {
-  if (trailer == nullptr || trailer->pageIndex >= freshPages) return 2;
-  if (!trailer->IsEmpty()) return 3;
+PageRefusal NOXMABSysPageRegion::ReturnPage(NOXMABSysPageTrailer* trailer) {
+  if (trailer == nullptr || trailer->pageIndex >= freshPages) return PageRefusal::kNotThisRegions;
+  if (!trailer->IsEmpty()) return PageRefusal::kNotEmpty;
   const std::uint16_t index = trailer->pageIndex;
   char* elements = trailer->PageStart() + (index == 0 ? sizeof(NOXMABSysPageRegion) : 0);
   Poison(elements, static_cast<std::size_t>(reinterpret_cast<char*>(trailer) - elements));
@@ -157,7 +158,7 @@ int NOXMABSysPageRegion::ReturnPage(NOXMABSysPageTrailer* trailer) {
   firstFreePage = index;
   ++freePages;
   provider->OnPageReturned(*this);
-  return 0;
+  return PageRefusal::kNone;
 }
 
 NOXMABSysPageAllocator& NOXMABSysPageAllocator::Shared(bool forVolatile) {
@@ -184,21 +185,22 @@ NOXMABSysPageRegion* NOXMABSysPageAllocator::NewRegion() {
   return region;
 }
 
-NOXMABSysPageTrailer* NOXMABSysPageAllocator::TakePage(std::uint32_t size, NOXMABSysPagedMemoryPool* pool, int& code) {
+NOXMABSysPageTrailer* NOXMABSysPageAllocator::TakePage(std::uint32_t size, NOXMABSysPagedMemoryPool* pool,
+                                                       PageRefusal& refusal) {
   NOXMABSysPageRegion* start = current_ != nullptr ? current_ : first_;
   for (NOXMABSysPageRegion* region = start; region != nullptr;) {
-    if (NOXMABSysPageTrailer* page = region->TakePage(size, pool, code)) {
+    if (NOXMABSysPageTrailer* page = region->TakePage(size, pool, refusal)) {
       current_ = region;
       return page;
     }
-    if (code != 0) return nullptr;
+    if (refusal != PageRefusal::kNone) return nullptr;
     region = region->next != nullptr ? region->next : first_;
     if (region == start) break;
   }
   NOXMABSysPageRegion* region = NewRegion();
   if (region == nullptr) return nullptr;
   current_ = region;
-  return region->TakePage(size, pool, code);
+  return region->TakePage(size, pool, refusal);
 }
 
 void NOXMABSysPageAllocator::Append(NOXMABSysPageRegion& region) {

@@ -220,10 +220,10 @@ void* NOXMABSysPagedMemoryPool::FindFreeObject(SizeEntry& entry) {
 void* NOXMABSysPagedMemoryPool::AllocateOnNewPage(SizeEntry& entry) {
   std::vector<NOXMABSysPageTrailer*> unusable;
   NOXMABSysPageTrailer* page = nullptr;
-  int code = 0;
+  PageRefusal refusal = PageRefusal::kNone;
   // Page 0 of a region may have no room left beside the region's header.
   while (page == nullptr) {
-    NOXMABSysPageTrailer* taken = Provider().TakePage(entry.size, this, code);
+    NOXMABSysPageTrailer* taken = Provider().TakePage(entry.size, this, refusal);
     if (taken == nullptr) break;
     if (taken->Capacity() > taken->HeaderSlots()) {
       page = taken;
@@ -268,7 +268,7 @@ void NOXMABSysPagedMemoryPool::Free(void* block, NOXMABSubPool*) {
   NOXMABSysPageTrailer* page = NOXMABSysPageTrailer::Of(block);
   const std::uint32_t elementBytes = page->elementSize;
   SizeEntry& entry = table_[IndexOfSize(elementBytes)];
-  if (page->PushFree(static_cast<char*>(block)) == 0) {
+  if (page->PushFree(static_cast<char*>(block)) == NOXMABSysPageTrailer::FreeCheck::kAccepted) {
     Count(elementBytes, -1);
     if (page->IsEmpty()) {
       RemovePage(entry, page);

@@ -40,14 +40,30 @@ struct NOXMABSysPageTrailer {
   std::uint32_t LiveCount() const { return bump - freeCount; }
   bool IsEmpty() const { return bump == freeCount + HeaderSlots(); }
   void* BumpAllocate();
-  /// 0 when accepted, else a code (1, 8, 9 or 10) and the element is left alone.
-  int PushFree(char* element);
+  /// What `PushFree` made of an element. An element that is refused is left alone.
+  enum class FreeCheck {
+    kAccepted = 0,
+    kNotAnElement = 1,  ///< Null, or off the grid of elements.
+    kMisalignedFor2 = 8,
+    kMisalignedFor4 = 9,
+    kMisalignedFor8 = 10,
+  };
+  FreeCheck PushFree(char* element);
   void* PopFree();
 
   /// Slots of a page for elements of `size` bytes, on page 0 of a region or on another page.
   static std::uint32_t CapacityFor(std::uint32_t size, bool firstPage);
 };
 static_assert(sizeof(NOXMABSysPageTrailer) == 48);
+
+/// Why a page was neither taken nor given back.
+enum class PageRefusal {
+  kNone = 0,
+  kNotThisRegions = 2,  ///< Given back to a region that never handed it out.
+  kNotEmpty = 3,        ///< Given back with elements still on it.
+  kOtherPools = 4,      ///< Asked of a provider that belongs to another pool.
+  kTooLarge = 5,        ///< For elements larger than a page's record of their size can hold.
+};
 
 /// A 512 KB block of 128 pages, aligned on 4 KB; its header takes the first slots of page 0.
 struct NOXMABSysPageRegion {
@@ -61,10 +77,9 @@ struct NOXMABSysPageRegion {
   std::uint16_t freshPages;
   std::uint16_t freePages;
 
-  /// Null when the region has no page left or serves another pool; `code` says why.
-  NOXMABSysPageTrailer* TakePage(std::uint32_t size, NOXMABSysPagedMemoryPool* pool, int& code);
-  /// 0; 2 when the page is not one of this region's; 3 when it is not empty.
-  int ReturnPage(NOXMABSysPageTrailer* trailer);
+  /// Null when the region has no page left, or refuses one.
+  NOXMABSysPageTrailer* TakePage(std::uint32_t size, NOXMABSysPagedMemoryPool* pool, PageRefusal& refusal);
+  PageRefusal ReturnPage(NOXMABSysPageTrailer* trailer);
   bool IsEmpty() const { return freePages == kRegionPages; }
   NOXMABSysPageTrailer* TrailerOf(std::uint16_t index) {
     return NOXMABSysPageTrailer::Of(reinterpret_cast<char*>(this) + index * kPoolPageBytes);
@@ -88,7 +103,7 @@ class NOXMABSysPageAllocator {
   /// Releases both shared providers and their regions.
   static void ReleaseShared();
 
-  NOXMABSysPageTrailer* TakePage(std::uint32_t size, NOXMABSysPagedMemoryPool* pool, int& code);
+  NOXMABSysPageTrailer* TakePage(std::uint32_t size, NOXMABSysPagedMemoryPool* pool, PageRefusal& refusal);
   NOXMABSysPagedMemoryPool* Owner() const { return owner_; }
   bool IsVolatile() const { return mode_ == kSharedVolatile || mode_ == kPrivateVolatile; }
   /// Gives back every region. The provider then serves any pool, and a shared one leaves its slot, so that the pools

@@ -63,13 +63,15 @@ NOXMABMemoryPool* FastPool(std::uint64_t rounded) {
 }
 
 NOXMABMemoryPool* PermanentPool(const char* name = "Default") {
-  return Standard(state.permanent, 0x200000, kGuidedSearch, name);
+  constexpr std::uint64_t kPermanentBytes = 0x200000;
+  return Standard(state.permanent, kPermanentBytes, kGuidedSearch, name);
 }
 
 NOXMABMemoryPool* ThreadedPool() {
+  constexpr std::uint64_t kThreadedBytes = 0x80000;
   // Threads may ask for it first at the same time.
   std::call_once(state.threadedOnce,
-                 [] { state.threaded = NOXMABDefaultMemoryPool::Create(0x80000, kLockedPool, "Default"); });
+                 [] { state.threaded = NOXMABDefaultMemoryPool::Create(kThreadedBytes, kLockedPool, "Default"); });
   return state.threaded;
 }
 

@@ -80,6 +80,7 @@ struct Torus {
 std::vector<PaperPoint> OnPaper(const std::vector<NOXposition>& points, const View& view) {
   const PaperProjection project(view);
   std::vector<PaperPoint> onPaper;
+  onPaper.reserve(points.size());
   for (const NOXposition& point : points) onPaper.push_back(project(point));
   return onPaper;
 }
@@ -88,6 +89,7 @@ std::vector<PaperPoint> OnPaper(const std::vector<NOXposition>& points, const Vi
 std::vector<PaperPoint> TubeCircle(const Torus& torus, const View& view, double v) {
   const PaperProjection project(view);
   std::vector<PaperPoint> circle;
+  circle.reserve(2000);
   for (int step = 0; step < 2000; ++step) circle.push_back(project(torus.PointAt(kTurn * step / 2000, v)));
   return circle;
 }
@@ -156,7 +158,7 @@ TEST(Outline, IsTheWholeDrawingOfATorus) {
         DrawModel(ParseModel("body solid face forward torus 0 0 0 0 0 1 1 0 0 35 12"), view).drawing;
     std::vector<NOXposition> seen = kTorus.Outline(view);
     const std::vector<PaperPoint> outline = OnPaper(seen, view);
-    std::erase_if(seen, [&](const NOXposition& point) { return kTorus.Hides(point, view); });
+    std::erase_if(seen, [&, &view = view](const NOXposition& point) { return kTorus.Hides(point, view); });
     const std::vector<PaperPoint> visible = OnPaper(seen, view);
     EXPECT_LE(StrayLength(drawing.visible, visible, kTolerance) + StrayLength(drawing.hidden, outline, kTolerance),
               kAllowedWrongInk * kTolerance);

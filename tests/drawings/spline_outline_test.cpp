@@ -101,7 +101,9 @@ TEST(SplineOutline, LiesOnTheDrawing) {
     const std::vector<PaperPoint> outline = SplineOutlines(LoadModel(part), view);
     const Drawing drawing = DrawModel(LoadModel(part), view).drawing;
     ASSERT_FALSE(outline.empty());
-    const auto isMissed = [&](const PaperPoint& point) { return DistanceToLines(point, drawing) > tolerance; };
+    const auto isMissed = [&, tolerance = tolerance](const PaperPoint& point) {
+      return DistanceToLines(point, drawing) > tolerance;
+    };
     EXPECT_LE(static_cast<double>(std::ranges::count_if(outline, isMissed)) / static_cast<double>(outline.size()),
               0.01);
   }

@@ -29,7 +29,8 @@ inline constexpr AwkwardModel kAwkwardModels[] = {
       edge 1 1 1 ellipse 0 6.283185307179586 0 8 0  0 1 0  0 0 6  1
       face forward sphere 0 0 0  0 0 1  0.8 0.6 0  10 loop -1
       face forward plane 0 8 0  0 1 0  1 0 0 loop 1)"},
-    {"rod with a pointed blind hole", (200 + 400 - 9 + 30 + 15) * kHalfTurn, (2000 - 9 * 5 - 9 * 4 / 3) * kHalfTurn, R"(
+    {"rod with a pointed blind hole", (200 + 400 - 9 + 30 + 15) * kHalfTurn, (2000 - 9 * 5 - 9 * 4 / 3.0) * kHalfTurn,
+     R"(
       body solid vertex 1 10 0 0 vertex 2 10 0 20 vertex 3 0 3 20 vertex 4 -3 0 15 vertex 5 0 0 11
       edge 1 1 1 ellipse 0 6.283185307179586 0 0 0  0 0 1  10 0 0  1
       edge 2 2 2 ellipse 0 6.283185307179586 0 0 20  0 0 1  10 0 0  1

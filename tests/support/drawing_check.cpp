@@ -133,7 +133,8 @@ std::vector<ExpectedView> ReadViews(const std::string& path) {
     } else if (keyword == "hidden" && !views.empty()) {
       views.back().drawing.hidden.push_back(ReadPolyline(words));
     } else {
-      throw std::runtime_error(path + ": unexpected " + keyword);
+      std::string message = path + ": unexpected ";
+      throw std::runtime_error(message += keyword);
     }
   }
   return views;

@@ -33,7 +33,8 @@ class NOXMABHLRMemoryManager : public Pooled<NOXMABHLRMemoryManager, "TEMP"> {
   template <class T>
   std::span<T> NewArray(std::size_t count) {
     static_assert(alignof(T) <= kWordBytes);
-    T* elements = static_cast<T*>(Allocate(count * sizeof(T)));
+    // T is often a pointer (the members of a ring), whose size the check takes for a mistake.
+    T* elements = static_cast<T*>(Allocate(count * sizeof(T)));  // NOLINT(bugprone-sizeof-expression)
     std::uninitialized_value_construct_n(elements, count);
     return {elements, count};
   }

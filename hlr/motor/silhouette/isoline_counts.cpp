@@ -1,6 +1,7 @@
 #include "hlr/motor/silhouette/isoline_counts.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "hlr/motor/records/records.h"
@@ -29,7 +30,8 @@ NOXMABSurLimits MiddleIsoline(const NOXcHface& face, const NOXMABSurLimits& box,
   const int countAcross = SurveyCount(face, 1 - axis);
   NOXMABMath2DPoint start(0, 0);
   NOXMABMath2DPoint end(1, 1);
-  start[1 - axis] = end[1 - axis] = countAcross == kLinearIsolines ? 0 : (countAcross / 2) / (countAcross - 1.0);
+  const int middle = countAcross / 2;
+  start[1 - axis] = end[1 - axis] = countAcross == kLinearIsolines ? 0 : middle / (countAcross - 1.0);
   return PartOf(box, start, end);
 }
 
@@ -56,7 +58,7 @@ double Survey(NOXcHface& face, const NOXMABSurLimits& box, int axis) {
 int CountForTurn(const NOXcHface& face, int axis, double turn) {
   const bool isCoarse = face.face->GetCoarseGridFlag() && face.face->GetCoarseGridDirection() == (axis == kV);
   const int perQuarterTurn = isCoarse ? kCoarseIsolinesPerQuarterTurn : kIsolinesPerQuarterTurn;
-  int count = static_cast<int>(2 * perQuarterTurn * turn / kPi + 0.5);
+  int count = static_cast<int>(std::lround(2 * perQuarterTurn * turn / kPi));
   if (face.IsStripGrid() && !face.isStrip) {
     const PatchCounts patches = PatchCounts::Of(face.firstRegion->paramBox);
     count = std::max(count, kIsolinesPerPatch * (axis == kU ? patches.u : patches.v));

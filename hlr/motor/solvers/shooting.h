@@ -20,6 +20,8 @@ class ShootingSystem : public NOXMABMathSystem {
     return IsConverged(x, values, residual, jacobian);
   }
 
+  /// The search for all roots of a domain stays beside the iteration below.
+  using NOXMABMathSystem::Solve;
   /// Newton's iteration from `start` within the box from `low` to `high`. All three are global parameters.
   std::optional<NOXMABMath2DPoint> Solve(const NOXMABMath2DPoint& start, const NOXMABMath2DPoint& low,
                                          const NOXMABMath2DPoint& high);

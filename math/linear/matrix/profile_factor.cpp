@@ -104,16 +104,7 @@ void ProfileIndefiniteFactor::Solve(double* b, int sideCount) const {
     for (int i = 1; i < n; ++i) {
       for (int j = LastMultiplier(i); j >= FirstColumn(i); --j) y[i] -= At(i, j) * y[j];
     }
-    for (int i = 0; i < n; ++i) {
-      if (blockStart_[i] != 0) {
-        const double y0 = y[i], y1 = y[i + 1];
-        y[i] = At(i, i) * y0 + At(i + 1, i) * y1;
-        y[i + 1] = At(i + 1, i) * y0 + At(i + 1, i + 1) * y1;
-        ++i;
-      } else {
-        y[i] *= At(i, i);
-      }
-    }
+    MultiplyByInversePivots(y, 0, blockStart_, [this](int i, int j) { return At(i, j); });
     for (int i = n - 1; i >= 1; --i) {
       for (int j = LastMultiplier(i); j >= FirstColumn(i); --j) y[j] -= y[i] * At(i, j);
     }

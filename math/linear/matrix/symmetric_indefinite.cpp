@@ -63,16 +63,7 @@ void PackedIndefiniteFactor::Forward(std::vector<double>& y, int from) const {
 }
 
 void PackedIndefiniteFactor::Diagonal(std::vector<double>& y, int from) const {
-  for (int i = from; i < n_; ++i) {
-    if (blockStart_[i] != 0) {
-      const double y0 = y[i], y1 = y[i + 1];
-      y[i] = At(i, i) * y0 + At(i + 1, i) * y1;
-      y[i + 1] = At(i + 1, i) * y0 + At(i + 1, i + 1) * y1;
-      ++i;
-    } else {
-      y[i] *= At(i, i);
-    }
-  }
+  MultiplyByInversePivots(y, from, blockStart_, [this](int i, int j) { return At(i, j); });
 }
 
 void PackedIndefiniteFactor::Backward(std::vector<double>& y, int to) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 /// The choice of the next block of a symmetric indefinite factorisation P A P^T = L D L^T, after Bunch and Kaufman.
@@ -74,4 +75,21 @@ bool EliminateWithTwoByTwoPivot(int k, int end, const Entry& a) {
     for (int j = k + 2; j <= i; ++j) a(i, j) -= a(i, k) * w[j] + a(i, k + 1) * v[j];
   }
   return true;
+}
+
+/// Multiplies y, from unknown `from` on, by the inverse of D, whose blocks the elimination left in their place:
+/// `blockStart[i]` is not 0 where a block of 2 x 2 begins, and `a(i, j)`, j <= i, reads an entry of a block.
+template <class Lower>
+void MultiplyByInversePivots(std::vector<double>& y, int from, const std::vector<std::uint32_t>& blockStart,
+                             const Lower& a) {
+  for (int i = from, n = static_cast<int>(y.size()); i < n; ++i) {
+    if (blockStart[i] != 0) {
+      const double y0 = y[i], y1 = y[i + 1];
+      y[i] = a(i, i) * y0 + a(i + 1, i) * y1;
+      y[i + 1] = a(i + 1, i) * y0 + a(i + 1, i + 1) * y1;
+      ++i;
+    } else {
+      y[i] *= a(i, i);
+    }
+  }
 }

@@ -17,6 +17,13 @@ class NOXMABMathSetOfPointsND;
 /// Points, values and gradients are arrays of n doubles. Row i of the Jacobian is the gradient of equation i.
 class NOXMABMathSystem : public NOXMABVYXVirtual {
  public:
+  /// What the values at the corners of a cell say of the roots inside it.
+  enum class CellCorners {
+    kNoRoot = 0,
+    kSignChange = 1,   ///< Or the first corner lies on zero.
+    kTwoNearZero = 2,  ///< One sign, but two corners within the closeness: a root may touch zero there.
+  };
+
   explicit NOXMABMathSystem(int dimension) : dimension_(dimension) {}
 
   int GetDimension() const { return dimension_; }
@@ -103,8 +110,8 @@ class NOXMABMathSystem : public NOXMABVYXVirtual {
   /// Whether the corner values leave room for a root: they change sign, within 1e-12, or the first lies within 1e-12
   /// of zero, where no other cell need hold it.
   virtual bool MayContainRoot(const double* values) const;
-  /// Of the current corner values: 0 no root, 1 a change of sign, 2 one sign but two corners within `closeness`.
-  virtual int ClassifyCell(double closeness) const;
+  /// Of the current corner values.
+  virtual CellCorners ClassifyCell(double closeness) const;
   /// Whether the interval determinant of the bounds of the Jacobian over a cell holds 0. Only for three unknowns.
   virtual bool IsCellSingular(const double* lower, const double* upper) const;
 

@@ -202,28 +202,29 @@ void NOXMABMathSystem::GatherCornerValues(const int* counts, const double* nodeV
 
 namespace {
 
-/// 1 when the corner values change sign, else 2 when two lie within `closeness` of zero, else 0.
-int ClassifyCorners(const double* values, int count, double closeness) {
+using CellCorners = NOXMABMathSystem::CellCorners;
+
+CellCorners ClassifyCorners(const double* values, int count, double closeness) {
   // A first corner on zero may be a root that no other cell holds, at the lowest corner of the domain.
-  if (std::abs(values[0]) <= kCornerTolerance) return 1;
+  if (std::abs(values[0]) <= kCornerTolerance) return CellCorners::kSignChange;
   const bool positive = values[0] >= -kCornerTolerance;
   const auto isAcross = [&](double v) { return positive ? v <= kCornerTolerance : v >= -kCornerTolerance; };
   const auto isClose = [&](double v) { return positive ? v <= closeness : v >= -closeness; };
   int close = isClose(values[0]) ? 1 : 0;
   for (int c = 1; c < count; ++c) {
-    if (isAcross(values[c])) return 1;
+    if (isAcross(values[c])) return CellCorners::kSignChange;
     if (isClose(values[c])) ++close;
   }
-  return close >= 2 ? 2 : 0;
+  return close >= 2 ? CellCorners::kTwoNearZero : CellCorners::kNoRoot;
 }
 
 }  // namespace
 
 bool NOXMABMathSystem::MayContainRoot(const double* values) const {
-  return ClassifyCorners(values, search_.cornerCount, 0) != 0;
+  return ClassifyCorners(values, search_.cornerCount, 0) != CellCorners::kNoRoot;
 }
 
-int NOXMABMathSystem::ClassifyCell(double closeness) const {
+NOXMABMathSystem::CellCorners NOXMABMathSystem::ClassifyCell(double closeness) const {
   return ClassifyCorners(search_.cornerValues.data(), search_.cornerCount, closeness);
 }
 
@@ -256,9 +257,9 @@ bool NOXMABMathSystem::SettleBySigns(const NOXMABMathIntervalND& cell, int& resu
       SampleValues(i, cell, s.cornerCounts.data(), values);
     }
     if (s.easyMode) {
-      const int kind = ClassifyCell(closeness);
-      if (kind == 0) return result = kCellDone, true;
-      if (kind == 2 && s.depth < s.singularityDepth) {
+      const CellCorners kind = ClassifyCell(closeness);
+      if (kind == CellCorners::kNoRoot) return result = kCellDone, true;
+      if (kind == CellCorners::kTwoNearZero && s.depth < s.singularityDepth) {
         SampleValuesAndGradients(i, cell, s.cornerCounts.data(), values, gradients);
         return result = TreatSingularity(i, cell, values, gradients), true;
       }

@@ -92,6 +92,15 @@ TEST_F(GeometryAdaptors, FillGridsRowByRowWithPlacedValues) {
   }
 }
 
+TEST_F(GeometryAdaptors, MapAPlacedPointBackIntoTheBodysFrame) {
+  const auto ring = std::make_shared<torus>(NOXposition(1, 2, 3), kUp, kAcross, 5, 2);
+  const NOXMABHLRSurface& adapted = Adapt(ring);
+  const NOXpar_pos uv{0.5, 2};
+  NOXMABMathPoint point = adapted.EvalPoint({uv.u, uv.v, adapted.GetParamRef()});
+  EXPECT_TRUE(adapted.MapToBodyFrame(point));
+  EXPECT_TRUE(IsNear(point, ToEngine(ring->eval_position(uv)), 1e-12));
+}
+
 TEST_F(GeometryAdaptors, LeaveTheNormalAtAnApexZero) {
   const auto spike = std::make_shared<cone>(NOXposition(), kUp, kAcross, 1, 0.5);
   const NOXMABHLRSurface& adapted = Adapt(spike);

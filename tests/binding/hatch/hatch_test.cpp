@@ -5,6 +5,7 @@
 #include <functional>
 #include <limits>
 #include <numbers>
+#include <utility>
 
 #include "PublicInterfaces/attrib_tavik_hatch_lines.h"
 #include "PublicInterfaces/tavik_api.h"
@@ -70,6 +71,7 @@ FACE* PolygonSheet(const std::vector<NOXposition>& corners, const std::vector<Ho
   FACE* const face =
       builder.add_face(std::make_shared<plane>(NOXposition(), NOXunit_vector(0, 0, 1), NOXvector(1, 0, 0)));
   std::vector<VERTEX*> vertices;
+  vertices.reserve(corners.size());
   for (const NOXposition& corner : corners) vertices.push_back(builder.add_vertex(corner));
   std::vector<EdgeUse> outline;
   for (std::size_t i = 0; i < vertices.size(); ++i) {
@@ -96,7 +98,7 @@ double SegmentDistance(const NOXposition& p, const NOXposition& a, const NOXposi
 }
 
 Depth PolygonDepth(std::vector<NOXposition> corners) {
-  return [corners](const NOXposition& p) {
+  return [corners = std::move(corners)](const NOXposition& p) {
     bool inside = false;
     double nearest = std::numeric_limits<double>::infinity();
     for (std::size_t i = 0, j = corners.size() - 1; i < corners.size(); j = i++) {
@@ -116,7 +118,7 @@ Depth DiscDepth(const NOXposition& centre, double radius) {
 
 /// The region minus the holes.
 Depth Without(Depth region, std::vector<Depth> holes) {
-  return [=](const NOXposition& p) {
+  return [region = std::move(region), holes = std::move(holes)](const NOXposition& p) {
     double depth = region(p);
     for (const Depth& hole : holes) depth = std::min(depth, -hole(p));
     return depth;
@@ -432,6 +434,7 @@ TEST(Hatch, InTheViewHoldsTheVisibleStretchesOnly) {
                                                 target, 0, count, points);
   ASSERT_TRUE(result.ok()) << find_err_ident(result.error_number());
   std::vector<Stretch> visible;
+  visible.reserve(count);
   for (int i = 0; i < count; ++i) visible.push_back({points[2 * i], points[2 * i + 1]});
   delete[] points;
   std::vector<Stretch> expected;

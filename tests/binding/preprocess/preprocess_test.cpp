@@ -94,8 +94,9 @@ TEST(PreProcess, CutsByTopologyTypeAndVersion) {
     EXPECT_EQ(Tavik_Utils::tavik_get_topology_type(CurvedFace(body)), type);
     EXPECT_EQ(FaceCount(PreProcessed(body)) - before, newFaces);
     const TolmOptions old({24, 0, 0});
-    InApiFrame(
-        &old, [&, name = model] { EXPECT_EQ(FaceCount(PreProcessed(LoadBody(name))) - before, newFacesInOldVersion); });
+    InApiFrame(&old, [&, name = model, expected = newFacesInOldVersion] {
+      EXPECT_EQ(FaceCount(PreProcessed(LoadBody(name))) - before, expected);
+    });
   }
 }
 

@@ -4,14 +4,28 @@
 #include <limits>
 #include <numbers>
 
+#include "host/entity/attrib.h"
 #include "host/geometry/composite_curve.h"
 #include "host/geometry/curve.h"
 #include "host/geometry/spline_surface.h"
+#include "host/operations/wire_bodies.h"
+#include "host/services/messages.h"
 #include "host/topology/geometry_entities.h"
 #include "host/topology/queries.h"
 #include "tests/binding/api/results.h"
 #include "tests/support/gallery.h"
 #include "tests/support/saved_text.h"
+
+/// An attribute whose owner may not be turned round.
+class TEST_UNTURNABLE : public ATTRIB {
+  TOLM_ENTITY_PROTOCOL(TEST_UNTURNABLE, ATTRIB)
+
+ public:
+  explicit TEST_UNTURNABLE(ENTITY* owner = nullptr) : ATTRIB(owner) {}
+  void reverse_owner() override { sys_error(ApiError::kFailed); }
+};
+TOLM_DECLARE_ENTITY(TEST_UNTURNABLE);
+TOLM_DEFINE_ENTITY(TEST_UNTURNABLE, ATTRIB, "test_unturnable");
 
 namespace {
 
@@ -215,6 +229,19 @@ TEST(SilhouetteCurve, OnAHelicalSweepRunsThroughAllThePoints) {
   const CURVE* const made = PolylineResult(points, spring, swept)->GetCurve();
   ASSERT_NE(made, nullptr);
   EXPECT_EQ(KindsOf(made->equation()), std::vector<curve_type>{curve_type::kSpline});
+}
+
+TEST(SilhouetteCurve, APieceTurnsRoundOnlyWhenNothingRefuses) {
+  EDGE* line = nullptr;
+  check_outcome(api_mk_ed_line({0, 0, 0}, {2, 0, 0}, line));
+  TAVIK_EDGE::reverse_kernel_edge(line);
+  EXPECT_TRUE(same_point(line->start_pos(), {2, 0, 0}, 0));
+  EXPECT_EQ(line->sense(), Sense::kReversed);
+
+  new TEST_UNTURNABLE(line);
+  TAVIK_EDGE::reverse_kernel_edge(line);
+  EXPECT_TRUE(same_point(line->start_pos(), {2, 0, 0}, 0));
+  EXPECT_EQ(line->sense(), Sense::kReversed);
 }
 
 }  // namespace

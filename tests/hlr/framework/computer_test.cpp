@@ -98,7 +98,8 @@ TEST_F(Computer, FindsEveryStackInAnObliqueView) {
   std::multiset<int> fronts;
   for (int stack = 0; stack < 300; ++stack) {
     // Stacks that differ only in their body, their turn, or by a hair in their position.
-    const NOXMABMathVector base(stack / 12 * 7.3, stack % 2 * 1e-8, 0);
+    const int row = stack / 12;
+    const NOXMABMathVector base(row * 7.3, stack % 2 * 1e-8, 0);
     const NOXMABMath3x3Matrix turn = RotationMatrix({1, 2, 3}, stack / 2 % 3);
     std::map<double, int> idByDistance;
     for (int k = 0; k < 4; ++k) {

@@ -85,6 +85,7 @@ Crossings SearchAllPairs() {
 
 std::vector<ContactKey> KeysOf(const std::vector<EdgeContact>& contacts) {
   std::vector<ContactKey> keys;
+  keys.reserve(contacts.size());
   for (const EdgeContact& contact : contacts) {
     keys.emplace_back(contact.edge, contact.other, contact.params.param.GetParam(),
                       contact.params.otherParam.GetParam());
@@ -141,7 +142,7 @@ std::vector<NodeCount> NodeCounts() {
 void ExpectSameCounts(const std::vector<NodeCount>& found, const std::vector<NodeCount>& expected) {
   ASSERT_EQ(found.size(), expected.size());
   for (const auto& [point, count] : expected) {
-    const auto same = std::find_if(found.begin(), found.end(), [&](const NodeCount& other) {
+    const auto same = std::find_if(found.begin(), found.end(), [&point = point, count = count](const NodeCount& other) {
       return other.first.DistanceTo(point) < 10 * kTestSettings.tolerance && other.second == count;
     });
     EXPECT_NE(same, found.end()) << "node at " << point.x << ' ' << point.y << ' ' << point.z << ", count " << count;

@@ -17,7 +17,8 @@ KnownShape RandomScenes::CrystalShape(bool solid) {
   const int around = Whole(4, 7);
   std::vector<NOXposition> corners = {{0, 0, -Number(10, 50)}};
   for (int i = 0; i < rings * around; ++i) {
-    const double polar = kPi * (i / around + 1) / (rings + 1);
+    const int ring = i / around;
+    const double polar = kPi * (ring + 1) / (rings + 1);
     const double azimuth = kTwoPi * (i % around) / around;
     const NOXvector outwards(std::sin(polar) * std::cos(azimuth), std::sin(polar) * std::sin(azimuth),
                              -std::cos(polar));

@@ -42,7 +42,7 @@ std::map<Visibility, int> CountUniformEdges(const DrawnView& view) {
   for (const DrawnView::Part& part : view.parts) byEdge[part.edge].push_back(part.visibility);
   std::map<Visibility, int> counts;
   for (const auto& [edge, kinds] : byEdge) {
-    if (std::all_of(kinds.begin(), kinds.end(), [&](Visibility kind) { return kind == kinds.front(); })) {
+    if (std::all_of(kinds.begin(), kinds.end(), [&first = kinds.front()](Visibility kind) { return kind == first; })) {
       ++counts[kinds.front()];
     }
   }

@@ -8,6 +8,7 @@ namespace {
 std::shared_ptr<const spline_curve> Coil(int degree) {
   const spline_basis basis = UnevenBasis(degree, 20);
   std::vector<control_point> points;
+  points.reserve(basis.size());
   for (int i = 0; i < basis.size(); ++i) {
     points.push_back({{5 * std::cos(0.6 * i), 5 * std::sin(0.6 * i), 0.03 * i}, 1 + 0.3 * std::sin(i)});
   }

@@ -9,6 +9,7 @@
 #include <map>
 #include <random>
 #include <sstream>
+#include <utility>
 
 #include "host/entity/annotation.h"
 #include "host/geometry/analytic_surfaces.h"
@@ -126,7 +127,7 @@ void ForEveryBody(int rounds, const std::function<void(const ModelBody&, const M
   };
   for (const std::string& name : GalleryParts()) runRounds(name, [&] { return LoadModel(name); }, {});
   for (const auto& [name, area, volume, text] : kAwkwardModels)
-    runRounds(name, [text] { return ParseModel(text); }, {area, volume});
+    runRounds(name, [text = text] { return ParseModel(text); }, {area, volume});
 }
 
 CutChooser Anywhere(Dice& dice) {
@@ -135,7 +136,7 @@ CutChooser Anywhere(Dice& dice) {
 
 /// Through a vertex, along an edge or grazing one: exactly, or off by one of the given amounts.
 CutChooser AtFeatures(Dice& dice, std::vector<double> offsets) {
-  return [&dice, offsets](FACE* face, par_axis axis) {
+  return [&dice, offsets = std::move(offsets)](FACE* face, par_axis axis) {
     sg_add_pcurves_to_entity(face);
     std::vector<double> values{0};
     ForEachCoedge(face, [&](const COEDGE* coedge) {

@@ -75,6 +75,7 @@ TEST_F(Transactions, FindTheNewestOrOldestOpenOne) {
 
 TEST_F(Transactions, TheStackGrowsAndComesBackToItsFixedArray) {
   std::vector<Transaction*> open;
+  open.reserve(9);
   for (int index = 0; index < 9; ++index) open.push_back(Transaction::Create(8192, false));
   EXPECT_EQ(Transaction::StackCapacity(), 16U);
   open[3]->AddAction(Note<3>);

@@ -214,6 +214,7 @@ TEST(PoolFaults, APoolsPrivateProviderGoesWithIt) {
     SCOPED_TRACE(flags);
     NOXMABMemoryPool* pool = Allocator::CreatePool(kPagedPool | flags, 0, nullptr);
     std::vector<void*> blocks;
+    blocks.reserve(600);
     for (int index = 0; index < 600; ++index) blocks.push_back(pool->Allocate(64, 0));
     for (void* block : blocks) pool->Free(block, nullptr);
     EXPECT_EQ(pool->Flush(1), 0);
@@ -339,6 +340,7 @@ TEST(DefaultPool, SizesFlushesCountsLeaksAndMergesHoles) {
 
   NOXMABMemoryPool* guided = Allocator::CreatePool(kGuidedSearch, 32768, nullptr);
   std::vector<void*> blocks;
+  blocks.reserve(20);
   for (int index = 0; index < 20; ++index) blocks.push_back(guided->Allocate(1000, 0));
   for (int index = 2; index < 12; ++index) guided->Free(blocks[index], nullptr);
   EXPECT_EQ(guided->holes, 11U);
@@ -438,6 +440,7 @@ TEST(PagedPool, PageCapacitiesLeaveRoomForTheTrailer) {
 TEST(PagedPool, ReleasesItsPagesAndItsProvidersEmptyRegions) {
   auto* pool = static_cast<NOXMABSysPagedMemoryPool*>(Allocator::CreatePool(kPagedPool | kLockedPool, 0, nullptr));
   std::vector<void*> blocks;
+  blocks.reserve(2000);
   for (int index = 0; index < 2000; ++index) blocks.push_back(pool->Allocate(256, 0));
   for (void* block : blocks) pool->Free(block, nullptr);
   EXPECT_GE(pool->Provider().RegionCount(), 1U) << "a provider that is not volatile keeps its empty regions";
@@ -456,6 +459,7 @@ TEST(PagedPool, AProviderWithoutRegionsDeletesItselfAndThePoolTakesANewOne) {
   const std::uint32_t before = NOXMABSysPageAllocator::LiveRegions();
   auto* pool = static_cast<NOXMABSysPagedMemoryPool*>(Allocator::CreatePool(kPagedPool | kFlushable, 0, nullptr));
   std::vector<void*> blocks;
+  blocks.reserve(300);
   for (int index = 0; index < 300; ++index) blocks.push_back(pool->Allocate(512, 0));
   void* kept = blocks.back();
   blocks.pop_back();
@@ -503,15 +507,15 @@ TEST(PoolSettings, ComeFromTheEnvironmentOnce) {
       {"ON", "1", -1, false, "! FORCED ACTIVATION FOR MABSysAllocators\n"},
       {"OFF", "1", 0, false, "! FORCED INACTIVATION FOR MABSysAllocators\n"},
   };
-  for (const auto& [pools, replay, active, bypass, message] : kCases) {
-    SCOPED_TRACE(std::string(pools ? pools : "-") + (replay ? " replay" : ""));
+  for (const auto& mode : kCases) {
+    SCOPED_TRACE(std::string(mode.pools ? mode.pools : "-") + (mode.replay ? " replay" : ""));
     InOwnProcess([&] {
-      pools != nullptr ? setenv("MABSysPoolAllocator", pools, 1) : unsetenv("MABSysPoolAllocator");
-      replay != nullptr ? setenv("ReplayPurify", replay, 1) : unsetenv("ReplayPurify");
+      mode.pools != nullptr ? setenv("MABSysPoolAllocator", mode.pools, 1) : unsetenv("MABSysPoolAllocator");
+      mode.replay != nullptr ? setenv("ReplayPurify", mode.replay, 1) : unsetenv("ReplayPurify");
       unsetenv("MABSysAllocatorInstrum");
       testing::internal::CaptureStderr();
-      EXPECT_EQ(Allocator::ArePoolsActive(), active);
-      EXPECT_EQ(testing::internal::GetCapturedStderr(), message);
+      EXPECT_EQ(Allocator::ArePoolsActive(), mode.active);
+      EXPECT_EQ(testing::internal::GetCapturedStderr(), mode.message);
       // Whatever the mode, a block goes back as it was made, even when a pool is named.
       NOXMABMemoryPool* pool = Allocator::CreatePool(0, 0, nullptr);
       for (const std::uint64_t method : {std::uint64_t{kHeaderOnly}, std::uint64_t{kPermanent}, std::uint64_t{kFast},
@@ -522,7 +526,7 @@ TEST(PoolSettings, ComeFromTheEnvironmentOnce) {
         Allocator::Free(block, method == AsMethod(pool) ? pool : nullptr);
       }
       void* given = Allocator::Allocate(40, kGivenPool, AsMethod(pool));
-      if (!bypass) {
+      if (!mode.bypass) {
         EXPECT_EQ(OwnerPool(given), pool) << "a given pool is used even with the pools off";
       }
       Allocator::Free(given, pool);

@@ -103,6 +103,7 @@ TEST(WaitPoint, SetStaysSignalledAndAPulseWakesExactlyTheWaiters) {
   constexpr int kWaiters = 4;
   std::atomic<int> woken = 0;
   std::vector<std::thread> waiters;
+  waiters.reserve(kWaiters);
   for (int index = 0; index < kWaiters; ++index) {
     waiters.emplace_back([&] { woken += pulse.Wait(NOXMABVYXWaitPoint::kForever) == 0 ? 1 : 0; });
   }

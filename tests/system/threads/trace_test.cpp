@@ -37,7 +37,7 @@ class CapturedOutput {
 
  private:
   static std::string Redirect(std::FILE* stream, const char* name) {
-    const std::string path = testing::TempDir() + "trace_" + name + std::to_string(getpid());
+    std::string path = testing::TempDir() + "trace_" + name + std::to_string(getpid());
     std::fflush(stream);
     EXPECT_NE(std::freopen(path.c_str(), "w", stream), nullptr);
     return path;
@@ -77,7 +77,7 @@ int UnusedPort() {
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  EXPECT_EQ(bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
   socklen_t length = sizeof address;
   getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
   close(probe);
@@ -96,21 +96,22 @@ TEST(ThreadTrace, GoesWhereTheEnvironmentSays) {
       {nullptr, "STDOUT", false, false, true, false},       {nullptr, "yes", false, false, false, true},
       {nowhere.c_str(), nullptr, false, true, false, true},
   };
-  for (const auto& [threadTrace, socketTrace, lockOnOut, lockOnErr, alwaysOnOut, alwaysOnErr] : kCases) {
-    SCOPED_TRACE(std::string(threadTrace ? threadTrace : "-") + " " + (socketTrace ? socketTrace : "-"));
+  for (const auto& mode : kCases) {
+    SCOPED_TRACE(std::string(mode.threadTrace ? mode.threadTrace : "-") + " " +
+                 (mode.socketTrace ? mode.socketTrace : "-"));
     InOwnProcess([&] {
-      SetOrClear("MABThrDebug", threadTrace);
-      SetOrClear("MABSocketDebug", socketTrace);
+      SetOrClear("MABThrDebug", mode.threadTrace);
+      SetOrClear("MABSocketDebug", mode.socketTrace);
       unsetenv("MABThrDebug_Host");
       CapturedOutput output;
       TraceALockAndAMessage();
       const auto [out, err] = output.Take();
-      EXPECT_EQ(out.find("evt=lockS") != std::string::npos, lockOnOut) << out;
-      EXPECT_EQ(err.find("evt=lockS") != std::string::npos, lockOnErr) << err;
-      EXPECT_EQ(out.find("always") != std::string::npos, alwaysOnOut) << out;
-      EXPECT_EQ(err.find("always") != std::string::npos, alwaysOnErr) << err;
+      EXPECT_EQ(out.find("evt=lockS") != std::string::npos, mode.lockOnOut) << out;
+      EXPECT_EQ(err.find("evt=lockS") != std::string::npos, mode.lockOnErr) << err;
+      EXPECT_EQ(out.find("always") != std::string::npos, mode.alwaysOnOut) << out;
+      EXPECT_EQ(err.find("always") != std::string::npos, mode.alwaysOnErr) << err;
       EXPECT_EQ(err.find("thread_cnx connect") != std::string::npos,
-                std::string(threadTrace ? threadTrace : "") == nowhere);
+                std::string(mode.threadTrace ? mode.threadTrace : "") == nowhere);
     });
   }
 }
@@ -214,7 +215,7 @@ TEST(Processors, CountOneOnlyForAnExactFalse) {
   } kCases[] = {{nullptr, online}, {"FALSE", 1}, {"false", online}, {"FALSE ", online}, {"TRUE", online}};
   for (const auto& [value, expected] : kCases) {
     SCOPED_TRACE(value ? value : "unset");
-    InOwnProcess([&] {
+    InOwnProcess([value = value, expected = expected] {
       SetOrClear("MABSysMultiThreading", value);
       EXPECT_EQ(NOXMABThreads::GetProcessorCount(), expected);
     });

@@ -11,7 +11,10 @@ namespace {
 /// Node (i, j) is the point (i, j, 0).
 NOXMABMathGridOfPoints Lattice(int rows, int columns) {
   NOXMABMathGridOfPoints grid(rows, columns);
-  for (int k = 0; k < rows * columns; ++k) grid.SetPoint(k / columns, k % columns, 0, k);
+  for (int k = 0; k < rows * columns; ++k) {
+    const int row = k / columns;
+    grid.SetPoint(row, k % columns, 0, k);
+  }
   return grid;
 }
 

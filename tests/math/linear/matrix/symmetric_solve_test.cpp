@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "math/linear/matrix/band_matrix.h"
@@ -56,7 +57,7 @@ SymmetricCase FarPivots(int n, int bandWidth) {
   return {n, bandWidth, [=](int i, int j) { return i == j ? 0 : i - j == bandWidth - 1 ? 1 + 0.01 * i : 0.01; }};
 }
 SymmetricCase FromValues(int n, Values lower) {
-  return {n, n, [=](int i, int j) { return lower[i * (i + 1) / 2 + j]; }};
+  return {n, n, [lower = std::move(lower)](int i, int j) { return lower[i * (i + 1) / 2 + j]; }};
 }
 
 enum class Storage { kDense, kPacked, kBand };

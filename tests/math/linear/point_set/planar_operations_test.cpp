@@ -29,6 +29,7 @@ PointSet SetOf(const std::vector<Planar>& points) {
 
 std::vector<Planar> PointsOf(const PointSet& set) {
   std::vector<Planar> points;
+  points.reserve(set.GetNumberOfPoints());
   for (int i = 0; i < set.GetNumberOfPoints(); ++i) points.emplace_back(set.GetData()[2 * i], set.GetData()[2 * i + 1]);
   return points;
 }
@@ -78,6 +79,7 @@ std::vector<Planar> RandomPoints(int count, unsigned seed) {
   std::mt19937 random(seed);
   std::uniform_real_distribution<double> uniform(-1, 1);
   std::vector<Planar> points;
+  points.reserve(count);
   for (int i = 0; i < count; ++i) points.emplace_back(uniform(random), uniform(random));
   return points;
 }
@@ -87,6 +89,7 @@ std::vector<Planar> LatticePoints(int count, int side, unsigned seed) {
   std::mt19937 random(seed);
   std::uniform_int_distribution<int> uniform(0, side - 1);
   std::vector<Planar> points;
+  points.reserve(count);
   for (int i = 0; i < count; ++i) points.emplace_back(uniform(random), 0.5 * uniform(random));
   return points;
 }
@@ -122,6 +125,7 @@ TEST(ConvexHull, TakesOnlyPlanarSetsAndSimplifies) {
 
   // A fine circle loses vertices, and its simplified hull still holds all points.
   std::vector<Planar> circle;
+  circle.reserve(64);
   for (int i = 0; i < 64; ++i) circle.emplace_back(std::cos(i * 0.0981748), std::sin(i * 0.0981748));
   SetOf(circle).ComputeConvexHull(true, 0, hull);
   // The scratch records live in the process-wide work set, which never grows by less than 128.
@@ -182,6 +186,7 @@ TEST(PointLocation, AgreesWithBruteForce) {
     std::mt19937 random(seed);
     std::uniform_real_distribution<double> uniform(-9, 9);
     std::vector<Planar> queries;
+    queries.reserve(40);
     for (int i = 0; i < 40; ++i) queries.emplace_back(uniform(random), uniform(random));
     for (int x = -9; x <= 9; ++x) {
       for (int y = -9; y <= 9; ++y) queries.emplace_back(x, y);

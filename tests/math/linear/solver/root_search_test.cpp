@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 #include "math/linear/point_set/point_set.h"
@@ -56,7 +57,7 @@ struct TestSystem : NOXMABMathSystem {
 };
 
 TestSystem OneUnknown(std::function<double(double)> f) {
-  return TestSystem(1, [f](const double* x, double* values) { values[0] = f(x[0]); });
+  return TestSystem(1, [f = std::move(f)](const double* x, double* values) { values[0] = f(x[0]); });
 }
 
 TEST(SolverOptions, KeepUniqueNamesOnce) {
@@ -90,7 +91,8 @@ TEST(RootSearch, FindsEveryRootOfAPeriodicSystemOnce) {
   EXPECT_EQ(sines.status, SolverStatus::kSuccess);
   ASSERT_EQ(roots.size(), 9u);
   for (int k = 0; k < 9; ++k) {
-    const double x = k / 3 * std::numbers::pi, y = k % 3 * std::numbers::pi;
+    const int row = k / 3;
+    const double x = row * std::numbers::pi, y = k % 3 * std::numbers::pi;
     EXPECT_EQ(std::count_if(roots.begin(), roots.end(),
                             [&](const Values& root) { return std::hypot(root[0] - x, root[1] - y) < 1e-9; }),
               1);
