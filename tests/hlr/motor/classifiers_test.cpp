@@ -40,7 +40,8 @@ class LayerCounter {
 
       const SampledLayers sampled = Classify(samples, record, position.layers, Tol());
       if (record.undetermined) return std::nullopt;
-      layers.sampled += sampled.inFront;
+      // A layer may be met in more cells than one; the classifier reports no more layers than cover the point.
+      layers.sampled += std::min(sampled.inFront, position.layers);
       const auto side = ClassifyAnalytically(*region, record, Tol());
       if (side == SideOfSurface::kUndetermined) return std::nullopt;
       layers.analytic += side ? int{side == SideOfSurface::kBehind} : sampled.inFront;
