@@ -48,6 +48,7 @@ class SampledClassification {
   std::vector<NOXMABSurParam> countedParams_;      ///< For a node on the outline.
   std::optional<NOXMABSurParam> candidate_;        ///< The centre of a cell whose box, not triangles, held the point.
   SampledLayers layers_;
+  bool isBesideCells_ = false;  ///< No cell's box held the point, and no triangle did.
 };
 
 SampledLayers SampledClassification::Run(int coverage) {
@@ -55,6 +56,9 @@ SampledLayers SampledClassification::Run(int coverage) {
   for (int i = 0; i + 1 < grid_.CountU(); ++i) {
     for (int j = 0; j + 1 < grid_.CountV(); ++j) SearchCell(i, j);
   }
+  // Where the outline bulges past every cell's box, no cell offers a start; the middle of the box does.
+  isBesideCells_ = !candidate_ && layers_.located == 0;
+  if (isBesideCells_) candidate_ = grid_.ParamAt(0.5 * (grid_.CountU() - 1), 0.5 * (grid_.CountV() - 1));
   // Not only a node: a point of a stretch beside a silhouette also lies between the triangles and the outline.
   if (candidate_ && coverage == 1 && layers_.inFront == 0) ShootFinally();
   return layers_;
@@ -147,7 +151,7 @@ void SampledClassification::SnapToOwnEdge(Location& location) const {
 /// The triangles can miss a layer where the surface bulges past them. From the centre of a cell whose box held the
 /// point, or for a point of the face from the nearest miss, Newton's iteration may still find it.
 void SampledClassification::ShootFinally() {
-  const bool isApart = !point_.onLoop && !point_.onFace;
+  const bool isApart = (!point_.onLoop && !point_.onFace) || isBesideCells_;
   if (!isApart && locator_.NearestMissDistance() >= kNearMissForShooting) return;
   const NOXMABSurParam start = isApart ? *candidate_ : locator_.NearestMiss();
   const std::optional<NOXMABSurParam> uv = ShootAlongSight(region_, point_.point, start);
