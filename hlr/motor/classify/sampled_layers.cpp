@@ -35,7 +35,9 @@ class SampledClassification {
   void Weigh(int i, int j, const Location& location);
   bool IsNewLayer(int i, int j, const Location& location);
   bool IsInside(const NOXMABSurParam& uv) const { return region_.ClassifyPoint(uv) == Containment::kInside; }
-  void SnapToOwnEdge(Location& location) const;
+  bool CrossesAsRegionFaces(const NOXMABSurParam& uv) const;
+  bool SnapToOwnEdge(Location& location) const;
+  bool IsInOwnWedge(const NOXMABSurParam& uv, const NOXMABSurParam& own, double margin) const;
   void ShootFinally();
   int CountFinalHit(const NOXMABSurParam& uv, double lead) const;
 
@@ -102,9 +104,19 @@ void SampledClassification::Weigh(int i, int j, const Location& location) {
     point_.undetermined = true;
     return;
   }
-  if (point_.inView.z + kLeastLead > location.depth || !IsNewLayer(i, j, location)) return;
+  if (point_.inView.z + kLeastLead > location.depth) return;
+  if (!CrossesAsRegionFaces(location.uv) || !IsNewLayer(i, j, location)) return;
   // Also when shooting placed it: Newton's iteration may leave the cell, and the region, for another layer.
   if (IsInside(location.uv)) ++layers_.inFront;
+}
+
+/// A region between silhouettes faces the eye one way throughout. Where a traced silhouette strays from the true
+/// contour, the region takes in a sliver that faces the other way, which stands for the neighbour across the
+/// silhouette and is not a layer of this one. And a point of the face that meets it edge-on is touched by its line of
+/// sight, not crossed.
+bool SampledClassification::CrossesAsRegionFaces(const NOXMABSurParam& uv) const {
+  const double facing = region_.facing * Dot(region_.face->OrientedNormal(uv), TheView().DirectionAt(point_.point));
+  return facing >= (point_.onFace ? kEdgeOnCosine : -kEdgeOnCosine);
 }
 
 /// A point of the outline meets its own face right beside itself, and a fold of it in more cells than one.
@@ -130,11 +142,11 @@ bool SampledClassification::IsNewLayer(int i, int j, const Location& location) {
 }
 
 /// Where the face grazes the view, its surface runs along the line of sight from a hit to the point's own edge, and
-/// the hit is that edge.
-void SampledClassification::SnapToOwnEdge(Location& location) const {
+/// the hit is that edge: it is moved there, and the answer is true.
+bool SampledClassification::SnapToOwnEdge(Location& location) const {
   const NOXMABHLRSurface& surface = region_.face->Surface();
   const NOXMABMathVector toEye = TheView().DirectionAt(point_.point);
-  if (std::abs(Dot(region_.face->OrientedNormal(location.uv), toEye)) > kGrazingCosine) return;
+  if (std::abs(Dot(region_.face->OrientedNormal(location.uv), toEye)) > kGrazingCosine) return false;
 
   const auto squareOffAxis = [&](const NOXMABSurParam& uv) {
     return Cross(surface.EvalPoint(uv) - point_.point, toEye).SquareNorm();
@@ -143,9 +155,29 @@ void SampledClassification::SnapToOwnEdge(Location& location) const {
   const double bound = 2 * squareOffAxis(location.uv);
   for (int k = 1; k <= kOwnEdgeSteps; ++k) {
     const double ratio = static_cast<double>(k) / kOwnEdgeSteps;
-    if (squareOffAxis(NOXMABSurParam(ratio, ratio, location.uv, own)) > bound) return;
+    const NOXMABSurParam between(ratio, ratio, location.uv, own);
+    if (squareOffAxis(between) <= bound) continue;
+    if (!point_.onOwnSilhouette || !IsInOwnWedge(between, own, std::sqrt(bound))) return false;
   }
   location = {own, point_.inView.z};
+  return true;
+}
+
+/// A traced silhouette may lie a little off the true contour, where the face's tangent plane makes a small angle with
+/// the line of sight. Then the face runs from the point over its own contour to a hit in front of it, staying between
+/// the line of sight and the tangent plane at the point's own position, as a surface does on its tangent plane's side
+/// near a contour. A surface point outside that wedge, give or take `margin` across the view, is another fold.
+bool SampledClassification::IsInOwnWedge(const NOXMABSurParam& uv, const NOXMABSurParam& own, double margin) const {
+  const NOXMABMathVector toEye = TheView().DirectionAt(point_.point);
+  const NOXMABMathVector normal = region_.face->OrientedNormal(own);
+  const double cosine = Dot(normal, toEye);
+  const NOXMABMathVector across = normal - cosine * toEye;
+  const double acrossNorm = across.Norm();
+  if (acrossNorm < kMathEpsilon) return false;
+  const NOXMABMathVector offset = region_.face->Surface().EvalPoint(uv) - point_.point;
+  const double height = Dot(offset, across) / acrossNorm;
+  const double tangentPlane = -Dot(offset, toEye) * cosine / acrossNorm;  // Its height at the same depth.
+  return height >= std::min(0.0, tangentPlane) - margin && height <= std::max(0.0, tangentPlane) + margin;
 }
 
 /// The triangles can miss a layer where the surface bulges past them. From the centre of a cell whose box held the
@@ -157,6 +189,11 @@ void SampledClassification::ShootFinally() {
   const std::optional<NOXMABSurParam> uv = ShootAlongSight(region_, point_.point, start);
   if (!uv) return;
   const double lead = TheView().ProjectExactly(region_.face->Surface().EvalPoint(*uv)).z - point_.inView.z;
+  // Shot from the nearest miss, a point of the outline meets its own face beside itself as readily as in a cell.
+  if (point_.stretch && point_.onLoop) {
+    Location hit{*uv, point_.inView.z + lead};
+    if (SnapToOwnEdge(hit)) return;
+  }
   if (std::abs(lead) >= 10 * tolerance_) {
     layers_.inFront += CountFinalHit(*uv, lead);
   } else if (!point_.onFace) {
