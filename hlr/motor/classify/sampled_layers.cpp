@@ -185,10 +185,20 @@ bool SampledClassification::IsInOwnWedge(const NOXMABSurParam& uv, const NOXMABS
 void SampledClassification::ShootFinally() {
   const bool isApart = (!point_.onLoop && !point_.onFace) || isBesideCells_;
   if (!isApart && locator_.NearestMissDistance() >= kNearMissForShooting) return;
-  const NOXMABSurParam start = isApart ? *candidate_ : locator_.NearestMiss();
-  const std::optional<NOXMABSurParam> uv = ShootAlongSight(region_, point_.point, start);
+  const auto leadOf = [&](const NOXMABSurParam& uv) {
+    return TheView().ProjectExactly(region_.face->Surface().EvalPoint(uv)).z - point_.inView.z;
+  };
+  std::optional<NOXMABSurParam> uv =
+      ShootAlongSight(region_, point_.point, isApart ? *candidate_ : locator_.NearestMiss());
   if (!uv) return;
-  const double lead = TheView().ProjectExactly(region_.face->Surface().EvalPoint(*uv)).z - point_.inView.z;
+  double lead = leadOf(*uv);
+  // A point of the face is itself where its line of sight meets the face, and from the nearest miss beside it the
+  // iteration may come back to it. The centre of the cell whose box held the point is the other start.
+  if (!isApart && point_.onFace && std::abs(lead) < 10 * tolerance_) {
+    uv = ShootAlongSight(region_, point_.point, *candidate_);
+    if (!uv) return;
+    lead = leadOf(*uv);
+  }
   // Shot from the nearest miss, a point of the outline meets its own face beside itself as readily as in a cell.
   if (point_.stretch && point_.onLoop) {
     Location hit{*uv, point_.inView.z + lead};
