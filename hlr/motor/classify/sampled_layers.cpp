@@ -119,18 +119,20 @@ bool SampledClassification::CrossesAsRegionFaces(const NOXMABSurParam& uv) const
   return facing >= (point_.onFace ? kEdgeOnCosine : -kEdgeOnCosine);
 }
 
-/// A point of the outline meets its own face right beside itself, and a fold of it in more cells than one.
+/// A point of the outline meets its own face right beside itself, and a fold of it in more cells than one. A layer
+/// well ahead of the point, as far as a node's layer must be, is not the face beside it, whatever its cell.
 bool SampledClassification::IsNewLayer(int i, int j, const Location& location) {
   if (!point_.onLoop) return true;
+  const bool isWellAhead = location.depth - point_.inView.z >= 1000 * tolerance_;
   if (!point_.node) {
     const auto isNear = [&](const std::pair<int, int>& cell) {
       return std::abs(cell.first - i) <= 1 && std::abs(cell.second - j) <= 1;
     };
-    if (std::any_of(countedCells_.begin(), countedCells_.end(), isNear)) return false;
+    if (!isWellAhead && std::any_of(countedCells_.begin(), countedCells_.end(), isNear)) return false;
     if (countedCells_.size() < kMostExclusions) countedCells_.emplace_back(i, j);
     return true;
   }
-  if (location.depth - point_.inView.z < 1000 * tolerance_) return false;
+  if (!isWellAhead) return false;
   const NOXMABMath2DVector near = kNearOwnParam * grid_.CellSize();
   const auto isNear = [&](const NOXMABSurParam& counted) {
     const NOXMABMath2DVector offset = location.uv.Difference(counted);
