@@ -36,6 +36,8 @@ class SampledClassification {
   bool IsNewLayer(int i, int j, const Location& location);
   bool IsInside(const NOXMABSurParam& uv) const { return region_.ClassifyPoint(uv) == Containment::kInside; }
   bool CrossesAsRegionFaces(const NOXMABSurParam& uv) const;
+  bool IsOnOwnEdge() const;
+  std::optional<NOXMABSurParam> OwnParam() const;
   bool SnapToOwnEdge(Location& location) const;
   bool IsInOwnWedge(const NOXMABSurParam& uv, const NOXMABSurParam& own, double margin) const;
   void ShootFinally();
@@ -92,7 +94,7 @@ void SampledClassification::SearchCell(int i, int j) {
     if (!first.found && !second.found) candidate_ = grid_.ParamAt(i + 0.5, j + 0.5);
     return;
   }
-  if (point_.stretch && point_.onLoop) SnapToOwnEdge(*accepted);
+  if (IsOnOwnEdge()) SnapToOwnEdge(*accepted);
   Weigh(i, j, *accepted);
 }
 
@@ -143,6 +145,22 @@ bool SampledClassification::IsNewLayer(int i, int j, const Location& location) {
   return true;
 }
 
+/// A point of the outline lies on the face, and so does a point of a silhouette of the face that bounds another of
+/// its regions: the face beside it can reach in front of it over the true contour all the same.
+bool SampledClassification::IsOnOwnEdge() const {
+  return point_.stretch && (point_.onLoop || (point_.onFace && point_.onOwnSilhouette));
+}
+
+/// The point's place on the face, through a use of its stretch by a region of the face.
+std::optional<NOXMABSurParam> SampledClassification::OwnParam() const {
+  const NOXMABCrvParam param(point_.globalParam, point_.stretch->startParam);
+  if (point_.onLoop) return region_.ParamOnEdge(*point_.stretch, param);
+  const NOXcCosedge* use = point_.stretch->Cosedges().Find(
+      [&](const NOXcCosedge& cosedge) { return cosedge.Region() && cosedge.Region()->face == region_.face; });
+  if (!use) return std::nullopt;
+  return use->GetSurfaceParam(param);
+}
+
 /// Where the face grazes the view, its surface runs along the line of sight from a hit to the point's own edge, and
 /// the hit is that edge: it is moved there, and the answer is true.
 bool SampledClassification::SnapToOwnEdge(Location& location) const {
@@ -153,7 +171,9 @@ bool SampledClassification::SnapToOwnEdge(Location& location) const {
   const auto squareOffAxis = [&](const NOXMABSurParam& uv) {
     return Cross(surface.EvalPoint(uv) - point_.point, toEye).SquareNorm();
   };
-  const NOXMABSurParam own = region_.ParamOnEdgeAt(*point_.stretch, point_.globalParam);
+  const std::optional<NOXMABSurParam> ownParam = OwnParam();
+  if (!ownParam) return false;
+  const NOXMABSurParam& own = *ownParam;
   const double bound = 2 * squareOffAxis(location.uv);
   for (int k = 1; k <= kOwnEdgeSteps; ++k) {
     const double ratio = static_cast<double>(k) / kOwnEdgeSteps;
@@ -202,7 +222,7 @@ void SampledClassification::ShootFinally() {
     lead = leadOf(*uv);
   }
   // Shot from the nearest miss, a point of the outline meets its own face beside itself as readily as in a cell.
-  if (point_.stretch && point_.onLoop) {
+  if (IsOnOwnEdge()) {
     Location hit{*uv, point_.inView.z + lead};
     if (SnapToOwnEdge(hit)) return;
   }
