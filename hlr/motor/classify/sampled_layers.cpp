@@ -145,14 +145,16 @@ bool SampledClassification::IsNewLayer(int i, int j, const Location& location) {
   return true;
 }
 
-/// A point of the outline lies on the face, and so does a point of a silhouette of the face that bounds another of
-/// its regions: the face beside it can reach in front of it over the true contour all the same.
+/// A point or node of the outline lies on the face, and so does a point of a silhouette of the face that bounds
+/// another of its regions: the face beside it can reach in front of it over the true contour all the same.
 bool SampledClassification::IsOnOwnEdge() const {
+  if (point_.node) return point_.onLoop;
   return point_.stretch && (point_.onLoop || (point_.onFace && point_.onOwnSilhouette));
 }
 
 /// The point's place on the face, through a use of its stretch by a region of the face.
 std::optional<NOXMABSurParam> SampledClassification::OwnParam() const {
+  if (point_.node) return region_.ParamOfEdgePoint(*point_.node);
   const NOXMABCrvParam param(point_.globalParam, point_.stretch->startParam);
   if (point_.onLoop) return region_.ParamOnEdge(*point_.stretch, param);
   const NOXcCosedge* use = point_.stretch->Cosedges().Find(
