@@ -176,7 +176,9 @@ bool SampledClassification::SnapToOwnEdge(Location& location) const {
   const std::optional<NOXMABSurParam> ownParam = OwnParam();
   if (!ownParam) return false;
   const NOXMABSurParam& own = *ownParam;
-  const double bound = 2 * squareOffAxis(location.uv);
+  // Where silhouettes meet, a node may lie a little off its face: its own place on the face then misses its line of
+  // sight as a hit may.
+  const double bound = 2 * std::max(squareOffAxis(location.uv), squareOffAxis(own));
   for (int k = 1; k <= kOwnEdgeSteps; ++k) {
     const double ratio = static_cast<double>(k) / kOwnEdgeSteps;
     const NOXMABSurParam between(ratio, ratio, location.uv, own);
