@@ -98,6 +98,20 @@ TEST_P(GalleryPart, LooksTheSameWithItsSeamsTurnedElsewhere) {
 
 INSTANTIATE_TEST_SUITE_P(, GalleryPart, testing::ValuesIn(GalleryParts()), [](const auto& part) { return part.param; });
 
+// Views of parts beyond their ten, each of which once came out wrong: a sheet whose lines run along the line of sight
+// and whose silhouettes are traced a little off the true contour, seen obliquely, in perspective and within a hair of
+// an axis; a knob seen from below, where a fold of its dome hides nodes of the same face.
+TEST(FurtherViews, AreTheTrueDrawings) {
+  for (const std::string part : {"knob", "wavy_sheet"}) {
+    const std::vector<ExpectedView> views = ReadViews(TAVIK_SOURCE_DIR "/tests/data/further_views/" + part + ".views");
+    ASSERT_FALSE(views.empty());
+    for (const ExpectedView& expected : views) {
+      SCOPED_TRACE(part + " " + expected.name);
+      EXPECT_LE(WrongInkOf(DrawModel(LoadModel(part), expected.view), expected), kAllowedWrongInk);
+    }
+  }
+}
+
 /// A bar of square section under a row of holes of a plate, with its ends under the first and the last hole.
 std::string BarUnderHoles() {
   std::ostringstream text;

@@ -42,8 +42,9 @@ void SubCellMask::Narrow(const NOXcNode& node, const OutlineCorners& corners) {
 }
 
 NOXcHdSface::Answer NOXcHdSface::IsHiding(ViewRecord& point) {
-  if (point.onLoop) return {.layers = CanFold() ? CountFoldsOver(Samples(), point) : 0};
   const double tolerance = ToleranceFor(point);
+  // A region of the outline's own face covers the point once; only a fold of the face can also lie in front of it.
+  if (point.onLoop) return MayCoverOwnOutline(point) ? ClassifyByKind(point, 1, tolerance) : Answer{};
   ViewPosition position = region_.PointPosition(point, tolerance, Holes());
   if (position.undecided && motorState.modelSize < MotorState::kSmallModelSize) {
     position = region_.PointPosition(point, 0.1 * tolerance, Holes());
@@ -60,11 +61,14 @@ NOXcHdSface::Answer NOXcHdSface::IsHiding(ViewRecord& point) {
   return {.uncertain = position.undecided};
 }
 
-/// Whether the region may cover itself in the view, and so hide a point of its own outline.
-bool NOXcHdSface::CanFold() const {
-  const SurfaceSpecType type = region_.face->SpecType();
-  return type == SurfaceSpecType::kGeneral || region_.face->hasBreakPoints ||
-         (type == SurfaceSpecType::kTorus && region_.face->firstSilhouette) || region_.IsLargeGrid();
+/// A face folds over its own outline where its silhouettes have break-points, and a large region of a strip grid
+/// may reach round over its own edges. Where a closed body's own silhouette ends in a cusp, the fold lies behind it.
+bool NOXcHdSface::MayCoverOwnOutline(const ViewRecord& point) const {
+  const NOXcHface& face = *region_.face;
+  if (!face.hasBreakPoints) return region_.IsLargeGrid() && !face.isStrip;
+  const NOXcSedge* stretch = point.stretch;
+  const bool endsInCusp = stretch && (stretch->startNode->IsCusp() || stretch->endNode->IsCusp());
+  return !(point.onOwnSilhouette && endsInCusp && stretch->owner && stretch->owner->entity->closed);
 }
 
 const SampleGrid& NOXcHdSface::Samples() {

@@ -47,7 +47,7 @@ class NOXcHdSface {
   SubCellMask subCells;
 
  private:
-  bool CanFold() const;
+  bool MayCoverOwnOutline(const ViewRecord& point) const;
   const SampleGrid& Samples();
   const HoleIndex* Holes();
   double ToleranceFor(const ViewRecord& point) const;

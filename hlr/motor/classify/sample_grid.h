@@ -1,57 +1,46 @@
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "hlr/motor/records/records.h"
 
-/// A place on a surface, and where it lies in the view.
-struct SurfaceSample {
-  NOXMABSurParam uv;
-  NOXMABMath2DPoint inView;
-};
-
-/// The surface over a region's parameter box, sampled evenly and projected. Empty when the box has no area.
-/// It is fine enough for each row and column to turn only a little from one sample to the next.
+/// The surface over a region's parameter box, sampled on an even grid of parameters and projected into the view.
+/// Empty when the box is thinner than the face's parametric tolerances, or when the counts cannot be chosen; an empty
+/// grid hides nothing.
+///
+/// About 12 samples run along the direction in which the box is longer in space and 4 to 12 along the other; a row
+/// of many patches, a direction in which the surface is linear and a strip grid's edges ask for other counts. The
+/// counts are chosen once per region and kept on it.
 class SampleGrid {
  public:
-  struct Cell {
-    int i;
-    int j;
-    NOXMABMathBoxf box;  ///< Holds the surface of the cell, not only its corners.
-  };
-
   explicit SampleGrid(NOXcSface& region);
 
   const NOXcSface& Region() const { return region_; }
+  bool IsEmpty() const { return inView_.empty(); }
+  int CountU() const { return countU_; }
+  int CountV() const { return countV_; }
 
-  /// Those with a corner at which the surface is turned the way the region is.
-  const std::vector<Cell>& Cells() const { return cells_; }
+  /// At the fractional sample position (i, j): (0, 0) is the low corner of the box, (nu - 1, nv - 1) the high one.
+  NOXMABSurParam ParamAt(double i, double j) const;
+  /// View x and view y of sample (i, j), by the perturbed projection.
+  const NOXMABMath2DPoint& ViewAt(int i, int j) const { return inView_[i * countV_ + j]; }
 
-  NOXMABSurParam ParamAt(double i, double j) const { return {i / (countU_ - 1), j / (countV_ - 1), region_.paramBox}; }
-  SurfaceSample At(int i, int j) const { return {ParamAt(i, j), Flat(NodeAt(i, j).inView)}; }
-  bool FacesLikeRegion(int i, int j) const { return NodeAt(i, j).facesLikeRegion; }
-  bool IsInCell(const NOXMABSurParam& uv, const Cell& cell) const;
-  double CellArea() const { return cellSize_.x * cellSize_.y; }
+  /// Of one cell, in global (u, v).
+  const NOXMABMath2DVector& CellSize() const { return cellSize_; }
+  /// The cell in which a parameter lies; cells are numbered like their low corners.
+  std::pair<int, int> CellOf(const NOXMABSurParam& uv) const;
+
+  /// An eighth of a cell's parameter area. Location stops subdividing triangles smaller than this in the view.
+  double MinimumArea() const { return minimumArea_; }
 
  private:
-  struct Node {
-    NOXMABMathPoint point;
-    NOXMABMathPoint inView;
-    bool facesLikeRegion;
-  };
-
-  const Node& NodeAt(int i, int j) const { return nodes_[i * countV_ + j]; }
-
-  void Sample();
-  /// Along the parameter lines that step by (di, dj).
-  bool TurnsSharply(int di, int dj) const;
-  double BulgeAt(int i, int j, int di, int dj) const;
-  void MakeCells();
+  void Sample(int countU, int countV);
 
   const NOXcSface& region_;
   int countU_ = 0;
   int countV_ = 0;
   NOXMABMath2DVector cellSize_;
-  std::vector<Node> nodes_;
-  std::vector<Cell> cells_;
+  double minimumArea_ = 0;
+  std::vector<NOXMABMath2DPoint> inView_;
 };

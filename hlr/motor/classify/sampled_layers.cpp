@@ -1,76 +1,258 @@
 #include "hlr/motor/classify/sampled_layers.h"
 
 #include <algorithm>
-#include <limits>
+#include <optional>
+#include <utility>
+#include <vector>
 
-#include "hlr/motor/classify/line_of_sight.h"
+#include "hlr/motor/classify/triangle_location.h"
+#include "hlr/motor/view/view.h"
+#include "math/geometry/boxes/box_2d.h"
 
 namespace {
 
-using Hit = LineOfSight::Hit;
+using Location = TriangleLocator::Location;
 
-constexpr double kInfinity = std::numeric_limits<double>::infinity();
-constexpr double kLeastLead = 1e-6;
+constexpr std::size_t kMostExclusions = 20;
+constexpr double kLeastLead = 1e-6;    ///< By which a surface point must be nearer to the eye to lie in front.
+constexpr double kNearOwnParam = 0.1;  ///< Of a cell, about a layer of a node's own outline already counted.
+constexpr double kNearMissForShooting = 3.0;
+constexpr double kGrazingCosine = 0.5;  ///< Below this the face is taken to graze the view at a hit.
+constexpr int kOwnEdgeSteps = 4;
+constexpr double kEdgeOnCosine = 0.001;
 
-void DropHitsOutside(const NOXcSface& region, std::vector<Hit>& hits) {
-  std::erase_if(hits, [&](const Hit& hit) { return region.ClassifyPoint(hit.uv) == Containment::kOutside; });
+/// The layers of one region that hide one point, found cell by cell.
+class SampledClassification {
+ public:
+  SampledClassification(const SampleGrid& grid, ViewRecord& point, double tolerance)
+      : grid_(grid), region_(grid.Region()), point_(point), tolerance_(tolerance), locator_(grid, point) {}
+
+  SampledLayers Run(int coverage);
+
+ private:
+  void NoteOwnPosition();
+  void SearchCell(int i, int j);
+  void Weigh(int i, int j, const Location& location);
+  bool IsNewLayer(int i, int j, const Location& location);
+  bool IsInside(const NOXMABSurParam& uv) const { return region_.ClassifyPoint(uv) == Containment::kInside; }
+  bool CrossesAsRegionFaces(const NOXMABSurParam& uv) const;
+  bool IsOnOwnEdge() const;
+  std::optional<NOXMABSurParam> OwnParam() const;
+  bool SnapToOwnEdge(Location& location) const;
+  bool IsInOwnWedge(const NOXMABSurParam& uv, const NOXMABSurParam& own, double margin) const;
+  void ShootFinally();
+  int CountFinalHit(const NOXMABSurParam& uv, double lead) const;
+
+  const SampleGrid& grid_;
+  const NOXcSface& region_;
+  ViewRecord& point_;
+  double tolerance_;
+  TriangleLocator locator_;
+  std::vector<std::pair<int, int>> countedCells_;  ///< For a point of a stretch on the outline.
+  std::vector<NOXMABSurParam> countedParams_;      ///< For a node on the outline.
+  std::optional<NOXMABSurParam> candidate_;        ///< The centre of a cell whose box, not triangles, held the point.
+  SampledLayers layers_;
+  bool isBesideCells_ = false;  ///< No cell's box held the point, and no triangle did.
+};
+
+SampledLayers SampledClassification::Run(int coverage) {
+  if (point_.onLoop) NoteOwnPosition();
+  for (int i = 0; i + 1 < grid_.CountU(); ++i) {
+    for (int j = 0; j + 1 < grid_.CountV(); ++j) SearchCell(i, j);
+  }
+  // Where the outline bulges past every cell's box, no cell offers a start; the middle of the box does.
+  isBesideCells_ = !candidate_ && layers_.located == 0;
+  if (isBesideCells_) candidate_ = grid_.ParamAt(0.5 * (grid_.CountU() - 1), 0.5 * (grid_.CountV() - 1));
+  // Not only a node: a point of a stretch beside a silhouette also lies between the triangles and the outline.
+  if (candidate_ && coverage == 1 && layers_.inFront == 0) ShootFinally();
+  return layers_;
 }
 
-/// The outline is drawn with arcs, and a region can be thinner than a cell. Either way a layer that covers the point
-/// but cannot be found lies right beside the outline, and has the outline's depth.
-double LeadOfNearestOutline(const NOXcSface& region, const NOXMABMathPoint& inView) {
-  double nearest = kInfinity;
-  double depth = inView.z;
-  const auto tryChord = [&](const NOXMABMathPoint& from, const NOXMABMathPoint& to) {
-    const NOXMABMath2DVector chord = Flat(to) - Flat(from);
-    const double along = Dot(Flat(inView) - Flat(from), chord) / std::max(chord.SquareNorm(), kMathSquareEpsilon);
-    const NOXMABMathPoint foot = from + std::clamp(along, 0.0, 1.0) * (to - from);
-    if (const double square = Flat(foot).SquareDistanceTo(Flat(inView)); square < nearest) {
-      nearest = square;
-      depth = foot.z;
-    }
-  };
-  for (const NOXcSloop& loop : region.Loops()) {
-    for (const LoopPiece piece : loop.Pieces()) {
-      if (!piece.cosedge->pcurve) continue;
-      tryChord(piece.ViewStart(), piece.piece->middle);
-      tryChord(piece.piece->middle, piece.ViewEnd());
-    }
+/// The point's own place on the outline starts the lists of places near which no further layer is counted.
+void SampledClassification::NoteOwnPosition() {
+  const NOXMABSurParam own = point_.node ? region_.ParamOfEdgePoint(*point_.node)
+                                         : region_.ParamOnEdge(*point_.stretch, point_.stretch->Midpoint());
+  countedCells_.push_back(grid_.CellOf(own));
+  if (point_.node) countedParams_.push_back(own);
+}
+
+void SampledClassification::SearchCell(int i, int j) {
+  locator_.ClearShot();
+  const SurfaceSample corners[] = {{grid_.ParamAt(i, j), grid_.ViewAt(i, j)},
+                                   {grid_.ParamAt(i + 1, j), grid_.ViewAt(i + 1, j)},
+                                   {grid_.ParamAt(i + 1, j + 1), grid_.ViewAt(i + 1, j + 1)},
+                                   {grid_.ParamAt(i, j + 1), grid_.ViewAt(i, j + 1)}};
+  NOXMABMath2DBox box;
+  for (const SurfaceSample& corner : corners) box.AddPoint(corner.inView);
+  if (!box.Contains(Flat(point_.inView))) return;
+
+  const TriangleLocator::Answer first = locator_.Locate({corners[0], corners[1], corners[2]});
+  const TriangleLocator::Answer second = locator_.Locate({corners[0], corners[2], corners[3]});
+  layers_.located += int{first.found} + int{second.found};
+  std::optional<Location> accepted = second.accepted ? second.accepted : first.accepted;
+  if (!accepted) {
+    if (!first.found && !second.found) candidate_ = grid_.ParamAt(i + 0.5, j + 0.5);
+    return;
   }
-  return depth - inView.z;
+  if (IsOnOwnEdge()) SnapToOwnEdge(*accepted);
+  Weigh(i, j, *accepted);
+}
+
+/// Within `10 tolerance` in depth a point lies on the surface, unless the surface is its own face's.
+void SampledClassification::Weigh(int i, int j, const Location& location) {
+  const double onSurface = 10 * tolerance_;
+  const double lead = location.depth - point_.inView.z;
+  if (!point_.onFace && std::abs(lead) < onSurface) {
+    point_.undetermined = true;
+    return;
+  }
+  if (point_.inView.z + kLeastLead > location.depth) return;
+  if (!CrossesAsRegionFaces(location.uv) || !IsNewLayer(i, j, location)) return;
+  // Also when shooting placed it: Newton's iteration may leave the cell, and the region, for another layer.
+  if (IsInside(location.uv)) ++layers_.inFront;
+}
+
+/// A region between silhouettes faces the eye one way throughout. Where a traced silhouette strays from the true
+/// contour, the region takes in a sliver that faces the other way, which stands for the neighbour across the
+/// silhouette and is not a layer of this one. And a point of the face that meets it edge-on is touched by its line of
+/// sight, not crossed.
+bool SampledClassification::CrossesAsRegionFaces(const NOXMABSurParam& uv) const {
+  const double facing = region_.facing * Dot(region_.face->OrientedNormal(uv), TheView().DirectionAt(point_.point));
+  return facing >= (point_.onFace ? kEdgeOnCosine : -kEdgeOnCosine);
+}
+
+/// A point of the outline meets its own face right beside itself, and a fold of it in more cells than one. A layer
+/// well ahead of the point, as far as a node's layer must be, is not the face beside it, whatever its cell.
+bool SampledClassification::IsNewLayer(int i, int j, const Location& location) {
+  if (!point_.onLoop) return true;
+  const bool isWellAhead = location.depth - point_.inView.z >= 1000 * tolerance_;
+  if (!point_.node) {
+    const auto isNear = [&](const std::pair<int, int>& cell) {
+      return std::abs(cell.first - i) <= 1 && std::abs(cell.second - j) <= 1;
+    };
+    if (!isWellAhead && std::any_of(countedCells_.begin(), countedCells_.end(), isNear)) return false;
+    if (countedCells_.size() < kMostExclusions) countedCells_.emplace_back(i, j);
+    return true;
+  }
+  if (!isWellAhead) return false;
+  const NOXMABMath2DVector near = kNearOwnParam * grid_.CellSize();
+  const auto isNear = [&](const NOXMABSurParam& counted) {
+    const NOXMABMath2DVector offset = location.uv.Difference(counted);
+    return std::abs(offset.x) < near.x && std::abs(offset.y) < near.y;
+  };
+  if (std::any_of(countedParams_.begin(), countedParams_.end(), isNear)) return false;
+  if (countedParams_.size() < kMostExclusions) countedParams_.push_back(location.uv);
+  return true;
+}
+
+/// A point or node of the outline lies on the face, and so does a point of a silhouette of the face that bounds
+/// another of its regions: the face beside it can reach in front of it over the true contour all the same.
+bool SampledClassification::IsOnOwnEdge() const {
+  if (point_.node) return point_.onLoop;
+  return point_.stretch && (point_.onLoop || (point_.onFace && point_.onOwnSilhouette));
+}
+
+/// The point's place on the face, through a use of its stretch by a region of the face.
+std::optional<NOXMABSurParam> SampledClassification::OwnParam() const {
+  if (point_.node) return region_.ParamOfEdgePoint(*point_.node);
+  const NOXMABCrvParam param(point_.globalParam, point_.stretch->startParam);
+  if (point_.onLoop) return region_.ParamOnEdge(*point_.stretch, param);
+  const NOXcCosedge* use = point_.stretch->Cosedges().Find(
+      [&](const NOXcCosedge& cosedge) { return cosedge.Region() && cosedge.Region()->face == region_.face; });
+  if (!use) return std::nullopt;
+  return use->GetSurfaceParam(param);
+}
+
+/// Where the face grazes the view, its surface runs along the line of sight from a hit to the point's own edge, and
+/// the hit is that edge: it is moved there, and the answer is true.
+bool SampledClassification::SnapToOwnEdge(Location& location) const {
+  const NOXMABHLRSurface& surface = region_.face->Surface();
+  const NOXMABMathVector toEye = TheView().DirectionAt(point_.point);
+  if (std::abs(Dot(region_.face->OrientedNormal(location.uv), toEye)) > kGrazingCosine) return false;
+
+  const auto squareOffAxis = [&](const NOXMABSurParam& uv) {
+    return Cross(surface.EvalPoint(uv) - point_.point, toEye).SquareNorm();
+  };
+  const std::optional<NOXMABSurParam> ownParam = OwnParam();
+  if (!ownParam) return false;
+  const NOXMABSurParam& own = *ownParam;
+  // Where silhouettes meet, a node may lie a little off its face: its own place on the face then misses its line of
+  // sight as a hit may.
+  const double bound = 2 * std::max(squareOffAxis(location.uv), squareOffAxis(own));
+  for (int k = 1; k <= kOwnEdgeSteps; ++k) {
+    const double ratio = static_cast<double>(k) / kOwnEdgeSteps;
+    const NOXMABSurParam between(ratio, ratio, location.uv, own);
+    if (squareOffAxis(between) <= bound) continue;
+    if (!point_.onOwnSilhouette || !IsInOwnWedge(between, own, std::sqrt(bound))) return false;
+  }
+  location = {own, point_.inView.z};
+  return true;
+}
+
+/// A traced silhouette may lie a little off the true contour, where the face's tangent plane makes a small angle with
+/// the line of sight. Then the face runs from the point over its own contour to a hit in front of it, staying between
+/// the line of sight and the tangent plane at the point's own position, as a surface does on its tangent plane's side
+/// near a contour. A surface point outside that wedge, give or take `margin` across the view, is another fold.
+bool SampledClassification::IsInOwnWedge(const NOXMABSurParam& uv, const NOXMABSurParam& own, double margin) const {
+  const NOXMABMathVector toEye = TheView().DirectionAt(point_.point);
+  const NOXMABMathVector normal = region_.face->OrientedNormal(own);
+  const double cosine = Dot(normal, toEye);
+  const NOXMABMathVector across = normal - cosine * toEye;
+  const double acrossNorm = across.Norm();
+  if (acrossNorm < kMathEpsilon) return false;
+  const NOXMABMathVector offset = region_.face->Surface().EvalPoint(uv) - point_.point;
+  const double height = Dot(offset, across) / acrossNorm;
+  const double tangentPlane = -Dot(offset, toEye) * cosine / acrossNorm;  // Its height at the same depth.
+  return height >= std::min(0.0, tangentPlane) - margin && height <= std::max(0.0, tangentPlane) + margin;
+}
+
+/// The triangles can miss a layer where the surface bulges past them. From the centre of a cell whose box held the
+/// point, or for a point of the face from the nearest miss, Newton's iteration may still find it.
+void SampledClassification::ShootFinally() {
+  const bool isApart = (!point_.onLoop && !point_.onFace) || isBesideCells_;
+  if (!isApart && locator_.NearestMissDistance() >= kNearMissForShooting) return;
+  const auto leadOf = [&](const NOXMABSurParam& uv) {
+    return TheView().ProjectExactly(region_.face->Surface().EvalPoint(uv)).z - point_.inView.z;
+  };
+  std::optional<NOXMABSurParam> uv =
+      ShootAlongSight(region_, point_.point, isApart ? *candidate_ : locator_.NearestMiss());
+  if (!uv) return;
+  double lead = leadOf(*uv);
+  // A point of the face is itself where its line of sight meets the face, and from the nearest miss beside it the
+  // iteration may come back to it. The centre of the cell whose box held the point is the other start.
+  if (!isApart && point_.onFace && std::abs(lead) < 10 * tolerance_) {
+    uv = ShootAlongSight(region_, point_.point, *candidate_);
+    if (!uv) return;
+    lead = leadOf(*uv);
+  }
+  // Shot from the nearest miss, a point of the outline meets its own face beside itself as readily as in a cell.
+  if (IsOnOwnEdge()) {
+    Location hit{*uv, point_.inView.z + lead};
+    if (SnapToOwnEdge(hit)) return;
+  }
+  if (std::abs(lead) >= 10 * tolerance_) {
+    layers_.inFront += CountFinalHit(*uv, lead);
+  } else if (!point_.onFace) {
+    point_.undetermined = true;
+  }
+}
+
+/// A point of the face must lie well behind the hit, and further still where its own silhouette's cusps are near.
+int SampledClassification::CountFinalHit(const NOXMABSurParam& uv, double lead) const {
+  if (lead <= 100 * tolerance_) return 0;
+  if (!point_.onLoop && !point_.onFace) return IsInside(uv) ? 1 : 0;
+
+  double limit = 1000 * tolerance_;
+  if (point_.onOwnSilhouette) limit *= point_.node && point_.node->IsCusp() ? 100 : 10;
+  const NOXMABMathVector toEye = TheView().DirectionAt(point_.point);
+  const bool isEdgeOn = std::abs(Dot(region_.face->OrientedNormal(uv), toEye)) < kEdgeOnCosine;
+  if (lead < 10 * limit && isEdgeOn) return 0;
+  return lead > limit && IsInside(uv) ? 1 : 0;
 }
 
 }  // namespace
 
 SampledLayers Classify(const SampleGrid& grid, ViewRecord& point, int coverage, double tolerance) {
-  std::vector<Hit> hits = LineOfSight(grid, point.point).FindHits(kInfinity);
-  const auto isInFront = [&](double lead) {
-    const bool touches = !point.onFace && std::abs(lead) < 10 * tolerance;
-    point.undetermined = point.undetermined || touches;
-    return !touches && lead > kLeastLead;
-  };
-  DropHitsOutside(grid.Region(), hits);
-
-  SampledLayers layers{.located = static_cast<int>(hits.size())};
-  for (const Hit& hit : hits) layers.inFront += isInFront(hit.lead) ? 1 : 0;
-  if (layers.located < coverage && isInFront(LeadOfNearestOutline(grid.Region(), point.inView))) ++layers.inFront;
-  return layers;
-}
-
-int CountFoldsOver(const SampleGrid& grid, const ViewRecord& point) {
-  const NOXcSface& region = grid.Region();
-  const NOXMABSurParam own =
-      point.node ? region.ParamOfEdgePoint(*point.node) : region.ParamOnEdgeAt(*point.stretch, point.globalParam);
-
-  // An edge may lie a little off its face, and a silhouette a little beside the true one.
-  LineOfSight sight(grid, region.face->Surface().EvalPoint(own));
-  sight.SetOwnLayer(own, point.onOwnSilhouette ? std::abs(region.face->SilhouetteFunction(own)) : 0);
-  std::vector<Hit> hits = sight.FindHits(0);
-  // Where the surface is edge-on the line of sight only touches it, as it does along the outline.
-  const auto touches = [&](const Hit& hit) {
-    return std::abs(region.face->SilhouetteFunction(hit.uv)) < kDotTolerance;
-  };
-  std::erase_if(hits, [&](const Hit& hit) { return hit.lead <= 0 || touches(hit); });
-  DropHitsOutside(region, hits);
-  return static_cast<int>(hits.size());
+  if (grid.IsEmpty()) return {};
+  return SampledClassification(grid, point, tolerance).Run(coverage);
 }

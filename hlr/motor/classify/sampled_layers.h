@@ -5,12 +5,13 @@
 
 struct SampledLayers {
   int inFront = 0;  ///< Layers of the region between the point and the eye.
-  int located = 0;  ///< Layers of the region that the line of sight was found to meet, in front or behind.
+  int located = 0;  ///< Sample triangles in which the point was found in the view, whatever their depth.
 };
 
-/// For a point that `coverage` layers of the grid's region cover in the view. Marks the point as undetermined when it
-/// lies on the surface.
+/// For a point that `coverage` layers of the grid's region cover in the view, within `tolerance`. Marks the point as
+/// undetermined when it lies on the surface. A point of the region's own outline is not hidden by the surface right
+/// at it: near its own edge, and near layers that were counted already, no further layer is counted. Only surface that
+/// faces the eye as the region does is a layer of it, and for a point of the face only surface that its line of sight
+/// crosses rather than touches.
+/// A node that the triangles do not place is shot at the surface once more; kernel errors raised there pass through.
 SampledLayers Classify(const SampleGrid& grid, ViewRecord& point, int coverage, double tolerance);
-
-/// For a point of the region's own outline: the layers that the region folds over it.
-int CountFoldsOver(const SampleGrid& grid, const ViewRecord& point);

@@ -81,9 +81,11 @@ struct NOXcSface : ModelRecord<NOXcSface> {
   NOXcSloop* firstLoop = nullptr;
   NOXcHdSface* classifier = nullptr;  ///< During the hidden-line pass, for a region that can hide.
   NOXcSface* lastPartner = nullptr;   ///< The region that the hidden-line pass last tested this one against.
-  std::int8_t facing = 0;             ///< 1 towards the eye, -1 away; 0 edge-on, or the back of a solid.
-  std::int8_t workingFacing = 0;      ///< The same, but it keeps the -1 on the back of a solid.
-  bool covered = false;               ///< A nearer region hides all of it.
+  std::uint16_t sampleCountU = 0;     ///< Of the classifier's sample grid; 0 until chosen, kept for later classifiers.
+  std::uint16_t sampleCountV = 0;
+  std::int8_t facing = 0;         ///< 1 towards the eye, -1 away; 0 edge-on, or the back of a solid.
+  std::int8_t workingFacing = 0;  ///< The same, but it keeps the -1 on the back of a solid.
+  bool covered = false;           ///< A nearer region hides all of it.
 };
 
 inline NOXcSface* NOXcCosedge::Region() const { return loop ? loop->region : nullptr; }

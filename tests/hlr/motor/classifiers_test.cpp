@@ -40,7 +40,8 @@ class LayerCounter {
 
       const SampledLayers sampled = Classify(samples, record, position.layers, Tol());
       if (record.undetermined) return std::nullopt;
-      layers.sampled += sampled.inFront;
+      // A layer may be met in more cells than one; the classifier reports no more layers than cover the point.
+      layers.sampled += std::min(sampled.inFront, position.layers);
       const auto side = ClassifyAnalytically(*region, record, Tol());
       if (side == SideOfSurface::kUndetermined) return std::nullopt;
       layers.analytic += side ? int{side == SideOfSurface::kBehind} : sampled.inFront;
@@ -145,6 +146,55 @@ TEST(Classifiers, PointOnSphereIsHiddenOnlyFromBehind) {
     }
   });
   EXPECT_GT(tested, 0);
+}
+
+/// The samples of a region stand for its surface: a point right behind a sphere is found behind one layer, also beside
+/// the outline, where it lies outside every sample triangle or even every cell's box, unless the region is too thin in
+/// its parameters to be sampled at all.
+TEST(Classifiers, SampledSphereHidesWhatLiesRightBehindIt) {
+  const KnownShape dome = Turned({{0, -10}, {10, -10}, {10, 0, 1}, {0, 10}});
+  const NOXMABHLRCamera camera{{60, -80, 50}, {0, 0, 0}, ProjectionKind::kParallel};
+  WalkedScene walked;
+  AddShapes(walked, {dome});
+  const PreparedView prepared(walked, camera);
+  const NOXMABMathVector toEye = UnitVector(camera.eye - camera.target);
+  int tested = 0;
+  TheModel().ForEachRegion([&](NOXcSface& region) {
+    const auto* sphere = region.face->Surface().GetSpecAs<NOXMABHLRSphereSpec>();
+    if (!sphere || region.facing <= 0) return;
+    const NOXMABMathVector across = UnitVector(Cross(toEye, NOXMABMathK));
+    const struct {
+      const char* name;
+      double offAxis;  ///< Across the view from the centre, in radii.
+      bool isNode = false;
+    } kCases[] = {{"behind the centre", 0},
+                  {"half way out", 0.5},
+                  {"beside the outline, outside the triangles", 0.995},
+                  {"a node there", 0.995, true},
+                  {"beside the outline, outside every cell's box", 0.999},
+                  {"a node there", 0.999, true}};
+    for (const auto& [name, offAxis, isNode] : kCases) {
+      SCOPED_TRACE(name);
+      const NOXMABMathPoint point = sphere->GetCentre() + sphere->GetRadius() * (offAxis * across - 1.5 * toEye);
+      ViewRecord record{.point = point, .inView = TheView().Project(point)};
+      if (isNode) record.node = new NOXcNode(nullptr, point, NodeKind::kInterior);
+      const ViewPosition position = region.PointPosition(record, Tol());
+      if (position.layers != 1 || position.boundary) continue;
+      region.sampleCountU = region.sampleCountV = 0;
+      EXPECT_EQ(Classify(SampleGrid(region), record, 1, Tol()).inFront, 1);
+
+      const NOXMABSurLimits whole = region.paramBox;
+      const NOXMABMath2DPoint low = whole.GetLow().GetParams();
+      region.paramBox.Set(low.x, low.y, low.x + 0.5 * region.face->uTolerance, whole.GetHigh().GetParamV(),
+                          whole.GetLow().GetReference());
+      const SampleGrid thin(region);
+      EXPECT_TRUE(thin.IsEmpty());
+      EXPECT_EQ(Classify(thin, record, 1, Tol()).inFront, 0);
+      region.paramBox = whole;
+      ++tested;
+    }
+  });
+  EXPECT_GE(tested, 6);
 }
 
 /// Where the line p + t d meets the cone's nappe: radius k z + r0 at height z along the axis, in the cone's frame.
