@@ -12,7 +12,8 @@
 #include "math/geometry/parameters/curve_param.h"
 #include "math/geometry/parameters/surface_param.h"
 
-/// What is known of a stretch before counts are walked along it. The numbers are the reported visibility codes.
+/// What is known of a stretch before counts are walked along it. Its numbers are those of `PartVisibility`, which the
+/// report passes on unchanged.
 enum class StretchState : std::uint8_t {
   kUndecided = 0,
   kHidden = 1,
