@@ -54,11 +54,6 @@ struct NOXcSedge : ModelRecord<NOXcSedge> {
     int side = 0;  ///< Where they leave tangent to each other: 1 the same way, -1 opposite ways. Otherwise 0.
   };
 
-  struct CircleFit {
-    NOXMABMathPoint centre;
-    double radius;
-  };
-
   /// Without an owner the stretch closes the gap of a loop at a pole: a line in (u, v), a point in space.
   explicit NOXcSedge(NOXcHedge* owner);
 
@@ -143,10 +138,6 @@ struct NOXcSedge : ModelRecord<NOXcSedge> {
   bool NearEdge(const NOXcSface& region, const NOXMABSurParam& uv, const NOXcNode& node) const;
   /// The parameter at which `point` lies on the stretch in space, if it does.
   std::optional<NOXMABCrvParam> CrossEdge(const NOXMABMathPoint& point, double tolerance) const;
-
-  /// The circle that seven samples of the stretch lie on, if there is one, and the angle between its ends' radii.
-  std::optional<CircleFit> SamplePoints() const;
-  std::optional<double> SampleCurve() const;
 
   NOXMABMathPoint projectedEnd;  ///< View x, view y and depth of the end node.
   NOXMABCrvParam startParam;
