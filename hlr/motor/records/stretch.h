@@ -131,11 +131,13 @@ struct NOXcSedge : ModelRecord<NOXcSedge> {
   /// Whether the two can cross in the view at all, and so need a crossing test.
   bool Adjacent(const NOXcSedge& other) const;
   bool SameEnds(const NOXcSedge& other) const;
-  Turn VisibilityChangeAt(const NOXcCosedge& other, const NOXcNode& node) const;
+  /// How the stretch of `other` leaves `node` in the view beside this one. Where the two leave along one tangent, both
+  /// are followed away from the node until they part.
+  Turn TurnTowards(const NOXcCosedge& other, const NOXcNode& node) const;
   /// Whether the stretch leaves `node` into the corner, in the view, that `cosedge` makes with its predecessor.
   bool CrossesFaceBoundary(const NOXcNode& node, const NOXcCosedge& cosedge) const;
   /// Whether the stretch leaves `node`, which lies on the region's face at `uv`, on that face's far side.
-  bool NearEdge(const NOXcSface& region, const NOXMABSurParam& uv, const NOXcNode& node) const;
+  bool LeavesOnFarSide(const NOXcSface& region, const NOXMABSurParam& uv, const NOXcNode& node) const;
   /// The parameter at which `point` lies on the stretch in space, if it does.
   std::optional<NOXMABCrvParam> CrossEdge(const NOXMABMathPoint& point, double tolerance) const;
 
