@@ -8,10 +8,26 @@
 
 namespace {
 
-void AddPart(NOXMABHLRResultBrowserBase& browser, int code, const NOXMABCrvParam& start, const NOXMABCrvParam& end,
-             const NOXcSedge& stretch) {
-  browser.AddPart(static_cast<PartVisibility>(code), start, end,
-                  static_cast<std::int16_t>(stretch.ContourSumSecondField()));
+// A decided stretch reports its state as it is, so the two enumerations must keep the same numbers.
+static_assert(static_cast<int>(StretchState::kUndecided) == static_cast<int>(PartVisibility::kVisible));
+static_assert(static_cast<int>(StretchState::kHidden) == static_cast<int>(PartVisibility::kHidden));
+static_assert(static_cast<int>(StretchState::kSeenEndOn) == static_cast<int>(PartVisibility::kSeenEndOn));
+static_assert(static_cast<int>(StretchState::kBehindEdgeOnFace) == static_cast<int>(PartVisibility::kBehindEdgeOnFace));
+static_assert(static_cast<int>(StretchState::kBetweenTangentFaces) ==
+              static_cast<int>(PartVisibility::kBetweenTangentFaces));
+
+/// An undecided stretch is reported as visible.
+PartVisibility VisibilityOf(StretchState state) { return static_cast<PartVisibility>(state); }
+
+/// The stretch's state if it has one, else what the count of hiding faces says.
+PartVisibility VisibilityOf(const NOXcSegment& segment) {
+  if (!segment.stretch->IsUndecided()) return VisibilityOf(segment.stretch->state);
+  return segment.IsHidden() ? PartVisibility::kHidden : PartVisibility::kVisible;
+}
+
+void AddPart(NOXMABHLRResultBrowserBase& browser, PartVisibility visibility, const NOXMABCrvParam& start,
+             const NOXMABCrvParam& end, const NOXcSedge& stretch) {
+  browser.AddPart(visibility, start, end, static_cast<std::int16_t>(stretch.ContourSumSecondField()));
 }
 
 void FoldSlivers(NOXcHedge& edge) {
@@ -38,7 +54,7 @@ bool MeetsOrdinaryEdge(const NOXcNode& node) {
 bool ContinuesAsOnePart(const NOXcHedge& edge, const NOXcSegment& segment) {
   static const bool mergesAllAlike = NOXMABHLRReadSwitchText("TPDTEST") != nullptr;
   const NOXcSegment* next = segment.next;
-  if (!next || next->GetState() != segment.GetState()) return false;
+  if (!next || VisibilityOf(*next) != VisibilityOf(segment)) return false;
   if (mergesAllAlike || next->stretch == segment.stretch) return true;
   if ((segment.stretch->ContourSumSecondField() == 0) != (next->stretch->ContourSumSecondField() == 0)) return false;
   return edge.bordersBand || edge.IsSilhouette() || edge.drawability != Drawability::kDrawable ||
@@ -51,7 +67,7 @@ void ReportRuns(const NOXcHedge& edge, NOXMABHLRResultBrowserBase& browser) {
   for (const NOXcSegment& segment : Chain(edge.firstSegment)) {
     if (ContinuesAsOnePart(edge, segment)) continue;
     if (segment.stretch->state != StretchState::kBetweenTangentFaces) {
-      AddPart(browser, segment.GetState(), std::max(runStart->startParam, range.GetLow()),
+      AddPart(browser, VisibilityOf(segment), std::max(runStart->startParam, range.GetLow()),
               std::min(segment.endParam, range.GetHigh()), *segment.stretch);
     }
     runStart = segment.next;
@@ -72,6 +88,6 @@ void ReportSegments(NOXcHedge& edge, NOXMABHLRResultBrowserBase& browser) {
 void ReportStretches(const NOXcHedge& edge, NOXMABHLRResultBrowserBase& browser) {
   browser.AddResultEdge(edge.edge);
   for (const NOXcSedge& stretch : edge.Stretches()) {
-    AddPart(browser, static_cast<int>(stretch.state), stretch.startParam, stretch.endParam, stretch);
+    AddPart(browser, VisibilityOf(stretch.state), stretch.startParam, stretch.endParam, stretch);
   }
 }

@@ -6,6 +6,10 @@
 
 namespace {
 
+/// In `Tol10`: how far beside another stretch's box in the view a stretch of the outer loop may lie and still be
+/// looked at as being in front of it.
+constexpr double kFrontReach = 10;
+
 bool IsDrawn(const NOXcCosedge& cosedge) { return cosedge.pcurve && !cosedge.stretch->IsUnderOtherLine(); }
 
 /// The parts that `hide` splits off a stretch are not given to it again.
@@ -20,13 +24,15 @@ void ForEachDrawnStretch(const NOXcSface& region, Hide hide) {
   for (NOXcSedge* stretch : stretches) hide(*stretch);
 }
 
+/// Hides the parts of the region's drawn stretches that lie behind a stretch of its outer loop, along the trace.
 void HideOwnEdges(const NOXcViewTrace& trace, const NOXcSface& region) {
   ForEachDrawnStretch(region, [&](NOXcSedge& whole) {
     const NOXcSedge* const beyond = whole.next;
     const NOXMABMathBoxf box = *whole.box;
+    const double reach = kFrontReach * Tol10();
     for (const NOXcCosedge& cosedge : region.firstLoop->Cosedges()) {
       const NOXcSedge& front = *cosedge.stretch;
-      if (!IsDrawn(cosedge) || !front.box->Overlaps2D(box, 10 * Tol10()) || front.box->high.z <= box.low.z) continue;
+      if (!IsDrawn(cosedge) || !front.box->Overlaps2D(box, reach) || front.box->high.z <= box.low.z) continue;
       for (NOXcSedge* part = &whole; part != beyond; part = part->next) {
         if (part != &front && !part->IsUnderOtherLine()) trace.HideBehind(*part, front);
       }

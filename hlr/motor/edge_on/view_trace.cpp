@@ -8,6 +8,10 @@
 namespace {
 
 constexpr int kMostSteps = 30;
+/// A bound is found once a place lies within this share of the trace's tolerance of it.
+constexpr double kBoundReached = 0.1;
+/// In `Tol10`: two circles are one when their centres' distance and their radii's difference add up to no more.
+constexpr double kSameCircle = 2;
 
 struct ParamSpan {
   NOXMABCrvParam start;
@@ -71,7 +75,8 @@ class NOXcViewTrace::SpanFinder {
   Mark Locate(double bound, Mark a, Mark b) const {
     Mark mark = a;
     bool cameCloser = true;
-    for (int step = 0; step < kMostSteps && std::abs(mark.place - bound) >= 0.1 * trace_.Tolerance(); ++step) {
+    const double closeEnough = kBoundReached * trace_.Tolerance();
+    for (int step = 0; step < kMostSteps && std::abs(mark.place - bound) >= closeEnough; ++step) {
       const double missBefore = std::abs(mark.place - bound);
       mark.param = ParamBetween(cameCloser ? (bound - a.place) / (b.place - a.place) : 0.5, a.param, b.param);
       mark.place = trace_.PlaceOf(TheView().Project(stretch_.PointAt(mark.param)), bound);
@@ -133,7 +138,7 @@ TraceRange NOXcViewTrace::RangeOf(const NOXcSface& region) const {
 
 bool NOXcViewTrace::Carries(const NOXcViewTrace& other, const NOXcSface& region) const {
   if (IsCircle() != other.IsCircle()) return false;
-  if (IsCircle()) return origin_.DistanceTo(other.origin_) + std::abs(radius_ - other.radius_) <= 2 * Tol10();
+  if (IsCircle()) return origin_.DistanceTo(other.origin_) + std::abs(radius_ - other.radius_) <= kSameCircle * Tol10();
 
   const auto liesOnLine = [&](double place) {
     return std::abs(Cross(direction_, other.origin_ + place * other.direction_ - origin_)) <= Tol10();

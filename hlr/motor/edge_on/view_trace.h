@@ -5,9 +5,12 @@
 #include "hlr/motor/records/records.h"
 
 /// A range of a trace's parameter. On a circle it may lie in any turn.
+/// It starts empty, with its ends beyond any place, so that the first `Add` sets both.
 struct TraceRange {
-  double low = 1e12;
-  double high = -1e12;
+  static constexpr double kBeyondAnyPlace = 1e12;
+
+  double low = kBeyondAnyPlace;
+  double high = -kBeyondAnyPlace;
 
   void Add(double place) { *this = {std::min(low, place), std::max(high, place)}; }
 };

@@ -10,9 +10,15 @@
 namespace {
 
 constexpr double kSmallestMeanExtent = 1e-4;
+/// Each cell is cut into this many strips along each axis, a bit of a piece's `stripsX` or `stripsY` each.
 constexpr int kStrips = 8;
 constexpr int kLastFirstStrip = 6;
-constexpr double kLastSubCell = 29;
+/// The highest sub-cell that a node is given along each axis, so the last sub-cell of a cell is twice as wide as the
+/// others.
+constexpr double kLastSubCell = SubCellMask::kSubCells - 2;
+/// An arc strays from the two chords through its middle by about a quarter of its sag from the whole chord; this share
+/// leaves some room.
+constexpr double kSagBesideHalfChords = 0.3;
 
 struct ModelExtent {
   NOXMABMathBoxf box;
@@ -36,7 +42,7 @@ ModelExtent MeasureModel() {
 /// How far a piece's arc may stray from the two chords through its middle, and touching edges from each other.
 double ReachOf(const NOXcMedge& piece) {
   if (!piece.IsCurved()) return Tol10();
-  return Tol10() + 0.3 * Flat(piece.middle).DistanceTo(Flat(Middle(piece.viewStart, piece.ViewEnd())));
+  return Tol10() + kSagBesideHalfChords * Flat(piece.middle).DistanceTo(Flat(Middle(piece.viewStart, piece.ViewEnd())));
 }
 
 /// A decided stretch still bounds what its faces hide, unless these are covered or are the back of a solid.

@@ -5,6 +5,8 @@ namespace {
 
 /// Twice the area of the triangle of a piece's three view points, below which it is drawn as flat.
 constexpr double kFlatArea = 1e-6;
+/// In `Tol`: the square of the shortest chord in the view that still has a direction.
+constexpr double kShortestSquareChord = 0.1;
 
 bool IsProjected(const NOXcMedge& piece) {
   return piece.kind != PieceKind::kUnprojected && piece.kind != PieceKind::kMiddleInSpace;
@@ -94,7 +96,9 @@ SharedEnd NOXcMedge::SharesEndWith(const NOXcMedge& other) const {
   return SharedEnd::kNone;
 }
 
-bool NOXcMedge::IsDegenerate() const { return Flat(viewStart).SquareDistanceTo(Flat(ViewEnd())) < 0.1 * Tol(); }
+bool NOXcMedge::IsDegenerate() const {
+  return Flat(viewStart).SquareDistanceTo(Flat(ViewEnd())) < kShortestSquareChord * Tol();
+}
 
 bool NOXcMedge::IsFlatInView() const {
   if (stretch->straight || !IsCurved()) return true;

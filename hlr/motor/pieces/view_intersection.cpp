@@ -16,6 +16,8 @@ constexpr double kSmallestArcDeterminant = 1e-6;
 constexpr double kLargestSquareRadiusRatio = 1e6;  ///< To the piece's squared length.
 constexpr double kRatioSlack = 1e-4;
 constexpr double kNearTangentDiscriminant = -0.01;
+/// In `Tol10`: two crossings of pieces of different entities that lie closer are one contact.
+constexpr double kContactOfEntities = 5;
 
 /// How far along each of two pieces a crossing lies.
 struct Ratios {
@@ -127,7 +129,7 @@ std::optional<Ratios> IntersectArcSegment(const NOXcMedge& arc, const NOXcMedge&
   const auto other = ratiosOf((*points)[1]);
   if (!one || !other) return one ? one : other;
 
-  const double contactWidth = arc.stretch->IsOfOtherEntity(*chord.stretch) ? 5 * Tol10() : Tol();
+  const double contactWidth = arc.stretch->IsOfOtherEntity(*chord.stretch) ? kContactOfEntities * Tol10() : Tol();
   if ((*points)[0].DistanceTo((*points)[1]) >= contactWidth) return std::nullopt;
   return Ratios{(one->first + other->first) / 2, (one->second + other->second) / 2};
 }

@@ -55,7 +55,7 @@ class OutwardWalk {
 
 }  // namespace
 
-NOXcSedge::Turn NOXcSedge::VisibilityChangeAt(const NOXcCosedge& other, const NOXcNode& node) const {
+NOXcSedge::Turn NOXcSedge::TurnTowards(const NOXcCosedge& other, const NOXcNode& node) const {
   if (!owner || !other.stretch->owner || !other.loop) return {};
   OutwardWalk own(*this, node, nullptr);
   OutwardWalk others(*other.stretch, node, &other);
@@ -85,11 +85,11 @@ bool NOXcSedge::CrossesFaceBoundary(const NOXcNode& node, const NOXcCosedge& cos
   const NOXcHface& face = *region->face;
   const int winding = region->facing * face.entity->OrientationSign() * SignOf(face.face->GetOrientationField());
 
-  const Turn corner = cosedge.stretch->VisibilityChangeAt(*arriving, node);
+  const Turn corner = cosedge.stretch->TurnTowards(*arriving, node);
   if (corner.side == 1 && !face.entity->closed) return false;
 
-  const bool isPastLeaving = VisibilityChangeAt(cosedge, node).sign * winding < 0;
-  const bool isBeforeArriving = VisibilityChangeAt(*arriving, node).sign * winding > 0;
+  const bool isPastLeaving = TurnTowards(cosedge, node).sign * winding < 0;
+  const bool isBeforeArriving = TurnTowards(*arriving, node).sign * winding > 0;
   const bool isConvex = corner.sign * winding > 0;
   return isConvex ? isPastLeaving && isBeforeArriving : isPastLeaving || isBeforeArriving;
 }

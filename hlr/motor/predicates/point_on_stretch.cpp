@@ -5,6 +5,10 @@
 namespace {
 
 constexpr double kRatioStep = 0.01;
+/// In squares of the tolerance: a point this near to a chord lies on the stretch; a farther one is sought on the arc.
+constexpr double kOnChord = 5;
+/// In tolerances: how near the arc a point must be found.
+constexpr double kOnArc = 10;
 
 /// A place on a piece, and how far it is from the point that is sought.
 struct Candidate {
@@ -46,10 +50,10 @@ std::optional<NOXMABCrvParam> NOXcSedge::CrossEdge(const NOXMABMathPoint& point,
   auto best = owner ? NearestByChords(*this, point) : std::nullopt;
   if (!best) return std::nullopt;
 
-  if (best->squareDistance >= 5 * Square(tolerance)) {
+  if (best->squareDistance >= kOnChord * Square(tolerance)) {
     if (owner->IsStraight() || best->squareDistance > best->piece->SquareLength()) return std::nullopt;
     best = Descend(Descend(*best, kRatioStep, point), -kRatioStep, point);
-    if (best->squareDistance >= Square(10 * tolerance)) return std::nullopt;
+    if (best->squareDistance >= Square(kOnArc * tolerance)) return std::nullopt;
   }
   return best->piece->ParamAtRatio(best->ratio);
 }

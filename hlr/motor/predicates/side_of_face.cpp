@@ -53,7 +53,7 @@ struct TangentDeparture {
 
 }  // namespace
 
-bool NOXcSedge::NearEdge(const NOXcSface& region, const NOXMABSurParam& uv, const NOXcNode& node) const {
+bool NOXcSedge::LeavesOnFarSide(const NOXcSface& region, const NOXMABSurParam& uv, const NOXcNode& node) const {
   if (!owner) return false;
   const NOXcHface& face = *region.face;
   const NOXMABMathVector toEye = TheView().DirectionAt(node.point);

@@ -48,12 +48,7 @@ struct NOXMABMathBoxf : Pooled<NOXMABMathBoxf, kBoxPool> {
            low.y - margin <= other.high.y && other.low.y <= high.y + margin;
   }
 
-  /// The sides beyond which a point lies: two bits for each axis, "below" and then "above".
-  unsigned OutCode2D(const NOXMABMathPoint& point) const { return OutCode(point, 2); }
-  unsigned OutCode3D(const NOXMABMathPoint& point) const { return OutCode(point, 3); }
-
   bool IsIntersectingSegment2D(const NOXMABMathPoint& a, const NOXMABMathPoint& b) const { return Meets(a, b, 2); }
-  bool IsIntersectingSegment(const NOXMABMathPoint& a, const NOXMABMathPoint& b) const { return Meets(a, b, 3); }
 
   NOXMABMathPoint low{kEmptyCoordinate, kEmptyCoordinate, kEmptyCoordinate};
   NOXMABMathPoint high{-kEmptyCoordinate, -kEmptyCoordinate, -kEmptyCoordinate};
@@ -71,6 +66,7 @@ struct NOXMABMathBoxf : Pooled<NOXMABMathBoxf, kBoxPool> {
     return *this;
   }
 
+  /// The sides beyond which a point lies: two bits for each axis, "below" and then "above".
   unsigned OutCode(const NOXMABMathPoint& point, int axes) const;
   bool Meets(NOXMABMathPoint a, const NOXMABMathPoint& b, int axes) const;
 };

@@ -26,7 +26,6 @@ struct LoopPiece {
   const NOXMABCrvParam& StartParam() const { return RunsForward() ? piece->param : piece->GetEndParam(); }
   const NOXMABCrvParam& EndParam() const { return RunsForward() ? piece->GetEndParam() : piece->param; }
   const NOXMABMathPoint& LoopStartPoint() const { return RunsForward() ? piece->point : piece->GetEnd(); }
-  const NOXMABMathPoint& LoopEndPoint() const { return RunsForward() ? piece->GetEnd() : piece->point; }
   const NOXMABMathPoint& ViewStart() const { return RunsForward() ? piece->viewStart : piece->ViewEnd(); }
   const NOXMABMathPoint& ViewEnd() const { return RunsForward() ? piece->ViewEnd() : piece->viewStart; }
   NOXMABSurParam LoopStartParam() const { return cosedge->GetSurfaceParam(StartParam()); }

@@ -64,6 +64,7 @@ struct NOXcMedge : Pooled<NOXcMedge, kPiecePool> {
 
   /// Which end of this piece is also an end of the other.
   SharedEnd SharesEndWith(const NOXcMedge& other) const;
+  /// Whether the piece's chord in the view is too short to have a direction.
   bool IsDegenerate() const;
   bool IsFlatInView() const;
 

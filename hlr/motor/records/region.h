@@ -58,8 +58,8 @@ struct NOXcSface : ModelRecord<NOXcSface> {
 
   // In the view.
 
-  /// How often this region covers the whole box of `other`: -1 when the box is outside it, 0 when undecided.
-  int IntersectFaces(const NOXcSface& other) const;
+  /// How often this region covers the whole box of `other`: 0 when it covers none of it, or when that cannot be told.
+  int LayersOverBoxOf(const NOXcSface& other) const;
   /// `holes`, when given, must be this region's.
   ViewPosition PointPosition(const ViewRecord& point, double tolerance, const HoleIndex* holes = nullptr) const;
 

@@ -19,9 +19,6 @@ struct NOXcSegment : ModelRecord<NOXcSegment> {
   bool IsHidden() const { return hiddenMark != 0; }
   NOXMABCrvParam ParamAtRatio(double ratio) const { return ParamBetween(ratio, startParam, endParam); }
 
-  /// The visibility code: the stretch's state if it has one, else 1 for hidden and 0 for visible.
-  int GetState() const { return stretch->IsUndecided() ? int{IsHidden()} : static_cast<int>(stretch->state); }
-
   /// Ends the segment at the jump, works out the change of the count there, and chains the rest behind it.
   bool SplitAtCrossing(NOXcJump& jump);
 

@@ -12,7 +12,8 @@
 #include "math/geometry/parameters/curve_param.h"
 #include "math/geometry/parameters/surface_param.h"
 
-/// What is known of a stretch before counts are walked along it. The numbers are the reported visibility codes.
+/// What is known of a stretch before counts are walked along it. Its numbers are those of `PartVisibility`, which the
+/// report passes on unchanged.
 enum class StretchState : std::uint8_t {
   kUndecided = 0,
   kHidden = 1,
@@ -51,11 +52,6 @@ struct NOXcSedge : ModelRecord<NOXcSedge> {
   struct Turn {
     int sign = 0;  ///< 1 when the other leaves the node counter-clockwise of this one, -1 clockwise.
     int side = 0;  ///< Where they leave tangent to each other: 1 the same way, -1 opposite ways. Otherwise 0.
-  };
-
-  struct CircleFit {
-    NOXMABMathPoint centre;
-    double radius;
   };
 
   /// Without an owner the stretch closes the gap of a loop at a pole: a line in (u, v), a point in space.
@@ -135,17 +131,15 @@ struct NOXcSedge : ModelRecord<NOXcSedge> {
   /// Whether the two can cross in the view at all, and so need a crossing test.
   bool Adjacent(const NOXcSedge& other) const;
   bool SameEnds(const NOXcSedge& other) const;
-  Turn VisibilityChangeAt(const NOXcCosedge& other, const NOXcNode& node) const;
+  /// How the stretch of `other` leaves `node` in the view beside this one. Where the two leave along one tangent, both
+  /// are followed away from the node until they part.
+  Turn TurnTowards(const NOXcCosedge& other, const NOXcNode& node) const;
   /// Whether the stretch leaves `node` into the corner, in the view, that `cosedge` makes with its predecessor.
   bool CrossesFaceBoundary(const NOXcNode& node, const NOXcCosedge& cosedge) const;
   /// Whether the stretch leaves `node`, which lies on the region's face at `uv`, on that face's far side.
-  bool NearEdge(const NOXcSface& region, const NOXMABSurParam& uv, const NOXcNode& node) const;
+  bool LeavesOnFarSide(const NOXcSface& region, const NOXMABSurParam& uv, const NOXcNode& node) const;
   /// The parameter at which `point` lies on the stretch in space, if it does.
   std::optional<NOXMABCrvParam> CrossEdge(const NOXMABMathPoint& point, double tolerance) const;
-
-  /// The circle that seven samples of the stretch lie on, if there is one, and the angle between its ends' radii.
-  std::optional<CircleFit> SamplePoints() const;
-  std::optional<double> SampleCurve() const;
 
   NOXMABMathPoint projectedEnd;  ///< View x, view y and depth of the end node.
   NOXMABCrvParam startParam;

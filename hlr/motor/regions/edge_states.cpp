@@ -11,6 +11,10 @@ double RiseTowardsEye(const NOXcCosedge& cosedge, const NOXMABCrvParam& param) {
   return Dot(cosedge.SideDirectionAtParam(param), TheView().DirectionOnEdge(*cosedge.stretch->owner, param));
 }
 
+/// Where a whole free edge is tested besides its middle, as ratios.
+constexpr double kNearStart = 0.05;
+constexpr double kNearEnd = 0.95;
+
 bool SideAlongView(const NOXcCosedge& cosedge, double ratio) {
   return RiseTowardsEye(cosedge, cosedge.stretch->ParamAtRatio(ratio)) > kDotTolerance;
 }
@@ -71,7 +75,7 @@ bool IsFarEdge(const NOXcCosedge& cosedge) {
   const bool isWholeFreeEdge = !motorState.modelIsManifold && stretch.owner->firstStretch == &stretch &&
                                !stretch.next && stretch.Cosedges().Count() == 1;
   return SideAlongView(cosedge, 0.5) &&
-         (!isWholeFreeEdge || (SideAlongView(cosedge, 0.05) && SideAlongView(cosedge, 0.95)));
+         (!isWholeFreeEdge || (SideAlongView(cosedge, kNearStart) && SideAlongView(cosedge, kNearEnd)));
 }
 
 void StateFarEdges(const NOXcSface& region) {

@@ -10,6 +10,8 @@ namespace {
 
 constexpr double kOnLevel = 1e-8;
 constexpr double kEndMargin = 1e-7;
+/// A share of the face's tolerance: a value this far within its range lies inside it, unless the border is narrower.
+constexpr double kInsideDepth = 0.01;
 
 /// How often the boundary crosses a line through a point, on either side of the point.
 struct SideCounts {
@@ -44,7 +46,7 @@ Containment InRange(double value, double low, double high, double tolerance) {
   const double depth = std::min(value - low, high - value);
   const double borderZone = Tol() * (high - low);
   if (depth < -borderZone) return Containment::kOutside;
-  return depth > std::min(borderZone, 0.01 * tolerance) ? Containment::kInside : Containment::kOnBorder;
+  return depth > std::min(borderZone, kInsideDepth * tolerance) ? Containment::kInside : Containment::kOnBorder;
 }
 
 }  // namespace

@@ -278,7 +278,7 @@ ViewPosition NOXcSface::PointPosition(const ViewRecord& point, double tolerance,
   return position;
 }
 
-int NOXcSface::IntersectFaces(const NOXcSface& other) const {
+int NOXcSface::LayersOverBoxOf(const NOXcSface& other) const {
   Require(!other.box.IsEmpty());
   CrossingTally tally;
   for (const NOXcSloop& loop : Loops()) {
@@ -288,5 +288,5 @@ int NOXcSface::IntersectFaces(const NOXcSface& other) const {
     }
   }
   if (tally.imbalance != 0) return 0;
-  return facing * tally.beyondPoint == 0 ? -1 : tally.Layers();
+  return facing * tally.beyondPoint == 0 ? 0 : tally.Layers();
 }

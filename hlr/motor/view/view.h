@@ -59,7 +59,6 @@ class NOXcView {
   static void SubtractFromCounter(std::uint32_t bytes) {
     byteCounter_ = static_cast<std::int32_t>(CounterBits() - bytes);
   }
-  static void ResetCounter() { byteCounter_ = 0; }
   static std::int32_t GetCounter() { return byteCounter_; }
 
   /// Projects the pieces of every stretch and boxes the stretches.

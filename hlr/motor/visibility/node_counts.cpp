@@ -37,7 +37,7 @@ void CoverRegionsInCell(NOXcSface& hider, NOXcCell2D& cell) {
   for (const NOXcSfaceInCell& link : cell.Regions()) {
     NOXcSface& other = *link.record;
     if (&other == &hider || std::exchange(other.lastPartner, &hider) == &hider) continue;
-    if (IsBoxedBehind(other.box, hider.box) && hider.IntersectFaces(other) > 0) other.MarkHiddenNodes(hider);
+    if (IsBoxedBehind(other.box, hider.box) && hider.LayersOverBoxOf(other) > 0) other.MarkHiddenNodes(hider);
   }
 }
 

@@ -49,7 +49,8 @@ bool TangentsBehindAtNode(const NOXcSedge& stretch, const NOXcCosedge& leaving, 
 
 bool BoundaryJumpAtNode(const NOXcSedge& stretch, const NOXcCosedge& leaving, const NOXcNode& node) {
   const NOXcSface& region = *leaving.Region();
-  return stretch.NearEdge(region, region.ParamOfEdgePoint(node), node) && stretch.CrossesFaceBoundary(node, leaving);
+  return stretch.LeavesOnFarSide(region, region.ParamOfEdgePoint(node), node) &&
+         stretch.CrossesFaceBoundary(node, leaving);
 }
 
 bool ContourJumpAtNode(const NOXcSedge& stretch, const NOXcCosedge& leaving, const NOXcNode& node) {

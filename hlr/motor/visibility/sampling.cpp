@@ -14,6 +14,9 @@ constexpr double kSecondOpinions[] = {0.333, 0.666};
 constexpr double kNearVisibleEnd = 0.1;
 constexpr double kNearEndOfFold = 0.04;
 
+/// In `Tol10`: how far apart along the line of sight a stretch's ends must lie for it to run in depth.
+constexpr double kDepthRun = 10;
+
 bool IsVisibleInteriorNode(const NOXcNode& node) { return node.kind == NodeKind::kInterior && node.hidingCount == 0; }
 
 /// Where to sample a segment against a region that folds, or a strip, along which it runs: near a visible node.
@@ -77,9 +80,10 @@ bool SegmentIsHidden(const NOXcSegment& segment, NOXcCellGrid& grid) {
   return std::any_of(std::begin(kSecondOpinions), std::end(kSecondOpinions), isHiddenAt);
 }
 
+/// Whether the stretch's end lies well behind or in front of its start, as seen from the end.
 bool RunsInDepth(const NOXcSedge& stretch) {
   const NOXMABMathPoint& end = stretch.endNode->point;
-  return std::abs(Dot(end - stretch.startNode->point, TheView().DirectionAt(end))) > 10 * Tol10();
+  return std::abs(Dot(end - stretch.startNode->point, TheView().DirectionAt(end))) > kDepthRun * Tol10();
 }
 
 /// A flat strip whose only silhouette is hidden shows no front, so its edges are reported as contours.
