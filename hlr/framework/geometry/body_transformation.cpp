@@ -34,14 +34,6 @@ NOXMABHLRTransformation::Map NOXMABHLRTransformation::ToMap(const NOXMABMathTran
   return {{matrix.GetColumn(0), matrix.GetColumn(1), matrix.GetColumn(2)}, transformation.GetTranslation()};
 }
 
-// The cofactors are the transposed inverse times the determinant, and exist even where the inverse does not.
-NOXMABMathVector NOXMABHLRTransformation::MapNormal(const NOXMABMathVector& normal) const {
-  const NOXMABMathVector image = normal.x * cofactors_[0] + normal.y * cofactors_[1] + normal.z * cofactors_[2];
-  // The motor knows an apex by its normal's being zero, which a direction never is.
-  if (image.SquareNorm() == 0) return {};
-  return NOXMABMathDirection(orientationSign_ * image);
-}
-
 NOXMABMathBox NOXMABHLRTransformation::MapBox(const NOXMABMathBox& box) const {
   NOXMABMathBox image;
   if (box.IsEmpty()) return image;

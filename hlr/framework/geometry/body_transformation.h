@@ -23,7 +23,13 @@ class NOXMABHLRTransformation {
   NOXMABMathDirection MapDirection(const NOXMABMathVector& v) const { return NOXMABMathDirection(MapVector(v)); }
   /// The unit normal of the image of a plane. It differs from `MapDirection` only when the map is no similarity, and is
   /// zero when the normal is, or when a singular map flattens the plane.
-  NOXMABMathVector MapNormal(const NOXMABMathVector& normal) const;
+  NOXMABMathVector MapNormal(const NOXMABMathVector& normal) const {
+    // The cofactors are the transposed inverse times the determinant, and exist even where the inverse does not.
+    const NOXMABMathVector image = normal.x * cofactors_[0] + normal.y * cofactors_[1] + normal.z * cofactors_[2];
+    // The motor knows an apex by its normal's being zero, which a direction never is.
+    if (image.SquareNorm() == 0) return {};
+    return NOXMABMathDirection(orientationSign_ * image);
+  }
   /// The box around the image of `box`.
   NOXMABMathBox MapBox(const NOXMABMathBox& box) const;
 
