@@ -35,6 +35,14 @@ bool IsPointAndNormal(NOXMABSurEvalMask mask) {
 
 double GridStep(double low, double high, int count) { return count > 1 ? (high - low) / (count - 1) : 0; }
 
+/// The kernel's normal under the placement, inline since a grid places one at each node.
+[[gnu::always_inline]] inline NOXMABMathVector PlacedNormal(const NOXMABHLRTransformation* placement, bool isReversed,
+                                                            const NOXvector& normal) {
+  // The motor knows an apex by its normal's being zero, and the kernel's there is only nearly so.
+  if (normal.is_zero()) return {};
+  return MapNormal(placement, ToEngine(isReversed ? -normal : normal));
+}
+
 }  // namespace
 
 MABHLRSurfaceTOLM::MABHLRSurfaceTOLM(const SURFACE& kernelSurface, NOXMABHLRContainer* container,
@@ -48,6 +56,10 @@ MABHLRSurfaceTOLM::MABHLRSurfaceTOLM(const SURFACE& kernelSurface, NOXMABHLRCont
     evaluated_ = &spline_sur(*slow);
     isNormalReversed_ = slow->origin.isApproximationReversed;
   }
+}
+
+NOXMABMathVector MABHLRSurfaceTOLM::PlacedNormal(const NOXvector& normal) const {
+  return ::PlacedNormal(GetTransformation(), isNormalReversed_, normal);
 }
 
 NOXMABMathPoint MABHLRSurfaceTOLM::EvalPoint(const NOXMABSurParam& uv) const {
@@ -152,11 +164,14 @@ void MABHLRSurfaceTOLM::FillPointsAndNormals(const std::vector<double>& us, cons
 
   NOXMABMathGridOfPoints& points = result.GetPointGrid();
   NOXMABMathGridOfVectors& normals = result.GetNormalGrid();
+  // The placement is looked up once for the grid.
+  const NOXMABHLRTransformation* placement = GetTransformation();
+  const bool isReversed = isNormalReversed_;
   auto node = nodes.begin();
   for (int j = 0; j < static_cast<int>(vs.size()); ++j) {
     for (int i = 0; i < static_cast<int>(us.size()); ++i, ++node) {
-      points.SetPoint(Placed(ToEngine(node->point)), i, j);
-      normals.SetVector(PlacedNormal(node->normal), i, j);
+      points.SetPoint(MapPoint(placement, ToEngine(node->point)), i, j);
+      normals.SetVector(::PlacedNormal(placement, isReversed, node->normal), i, j);
     }
   }
 }
@@ -180,10 +195,4 @@ NOXMABSurLimits MABHLRSurfaceTOLM::GetParamDomain() const {
     domain_.Set(u.start_pt(), v.start_pt(), u.end_pt(), v.end_pt(), &reference_);
   }
   return domain_;
-}
-
-NOXMABMathVector MABHLRSurfaceTOLM::PlacedNormal(const NOXvector& normal) const {
-  // The motor knows an apex by its normal's being zero, and the kernel's there is only nearly so.
-  if (normal.is_zero()) return {};
-  return MapNormal(GetTransformation(), ToEngine(isNormalReversed_ ? -normal : normal));
 }

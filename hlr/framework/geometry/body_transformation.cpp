@@ -1,5 +1,8 @@
 #include "hlr/framework/geometry/body_transformation.h"
 
+#include <bit>
+#include <cstdint>
+
 #include "math/geometry/transforms/transformation.h"
 
 namespace {
@@ -25,21 +28,21 @@ NOXMABHLRTransformation::NOXMABHLRTransformation(const NOXMABMathTransformation&
   inverse_ = ToMap(inverse);
   const auto& [x, y, z] = forward_.axes;
   cofactors_ = {Cross(y, z), Cross(z, x), Cross(x, y)};
+  areUnitCofactors_ = AreUnitAxes(cofactors_);
   scale_ = isRegular ? SimilarityScale(forward_.axes) : 0;
   orientationSign_ = placement.GetMatrix().Determinant() < 0 ? -1 : 1;
 }
 
-NOXMABHLRTransformation::Map NOXMABHLRTransformation::ToMap(const NOXMABMathTransformation& transformation) {
-  const NOXMABMath3x3Matrix& matrix = transformation.GetMatrix();
-  return {{matrix.GetColumn(0), matrix.GetColumn(1), matrix.GetColumn(2)}, transformation.GetTranslation()};
+bool NOXMABHLRTransformation::AreUnitAxes(const Axes& axes) {
+  constexpr Axes kUnit = {NOXMABMathI, NOXMABMathJ, NOXMABMathK};
+  const auto bitsOf = [](const Axes& each) { return std::bit_cast<std::array<std::uint64_t, 9>>(each); };
+  return bitsOf(axes) == bitsOf(kUnit);
 }
 
-// The cofactors are the transposed inverse times the determinant, and exist even where the inverse does not.
-NOXMABMathVector NOXMABHLRTransformation::MapNormal(const NOXMABMathVector& normal) const {
-  const NOXMABMathVector image = normal.x * cofactors_[0] + normal.y * cofactors_[1] + normal.z * cofactors_[2];
-  // The motor knows an apex by its normal's being zero, which a direction never is.
-  if (image.SquareNorm() == 0) return {};
-  return NOXMABMathDirection(orientationSign_ * image);
+NOXMABHLRTransformation::Map NOXMABHLRTransformation::ToMap(const NOXMABMathTransformation& transformation) {
+  const NOXMABMath3x3Matrix& matrix = transformation.GetMatrix();
+  const Axes axes = {matrix.GetColumn(0), matrix.GetColumn(1), matrix.GetColumn(2)};
+  return {axes, transformation.GetTranslation(), AreUnitAxes(axes)};
 }
 
 NOXMABMathBox NOXMABHLRTransformation::MapBox(const NOXMABMathBox& box) const {

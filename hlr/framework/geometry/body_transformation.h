@@ -23,7 +23,14 @@ class NOXMABHLRTransformation {
   NOXMABMathDirection MapDirection(const NOXMABMathVector& v) const { return NOXMABMathDirection(MapVector(v)); }
   /// The unit normal of the image of a plane. It differs from `MapDirection` only when the map is no similarity, and is
   /// zero when the normal is, or when a singular map flattens the plane.
-  NOXMABMathVector MapNormal(const NOXMABMathVector& normal) const;
+  NOXMABMathVector MapNormal(const NOXMABMathVector& normal) const {
+    // The cofactors are the transposed inverse times the determinant, and exist even where the inverse does not.
+    const NOXMABMathVector image = Combine(cofactors_, areUnitCofactors_, normal);
+    // The motor knows an apex by its normal's being zero, which a direction never is.
+    if (image.SquareNorm() == 0) return {};
+    // A product by 1 changes no bit.
+    return NOXMABMathDirection(orientationSign_ == 1 ? image : orientationSign_ * image);
+  }
   /// The box around the image of `box`.
   NOXMABMathBox MapBox(const NOXMABMathBox& box) const;
 
@@ -41,20 +48,36 @@ class NOXMABHLRTransformation {
   int GetOrientationSign() const { return orientationSign_; }
 
  private:
+  using Axes = std::array<NOXMABMathVector, 3>;
+
   struct Map {
-    NOXMABMathVector Apply(const NOXMABMathVector& v) const { return v.x * axes[0] + v.y * axes[1] + v.z * axes[2]; }
+    NOXMABMathVector Apply(const NOXMABMathVector& v) const { return Combine(axes, areUnitAxes, v); }
     NOXMABMathPoint Apply(const NOXMABMathPoint& p) const { return AsPoint(Apply(AsVector(p)) + translation); }
 
-    std::array<NOXMABMathVector, 3> axes = {NOXMABMathI, NOXMABMathJ, NOXMABMathK};
+    Axes axes = {NOXMABMathI, NOXMABMathJ, NOXMABMathK};
     NOXMABMathVector translation;
+    bool areUnitAxes = true;
   };
 
+  /// x a[0] + y a[1] + z a[2]. With the unit axes, where most bodies are merely moved, the products by 1 are left out
+  /// and the zeros added first. That gives the same bits, signed zeros and NaN included: a product by 1 changes
+  /// nothing, and signed zeros add up alike in any order.
+  static NOXMABMathVector Combine(const Axes& a, bool areUnit, const NOXMABMathVector& v) {
+    if (!areUnit) return v.x * a[0] + v.y * a[1] + v.z * a[2];
+    const double zeroX = v.x * 0;
+    const double zeroY = v.y * 0;
+    const double zeroZ = v.z * 0;
+    return {v.x + (zeroY + zeroZ), v.y + (zeroX + zeroZ), v.z + (zeroX + zeroY)};
+  }
+  /// Bit for bit, so that an axis with a negative zero is not taken for a unit one.
+  static bool AreUnitAxes(const Axes& axes);
   static Map ToMap(const NOXMABMathTransformation& transformation);
 
   Map forward_;
   Map inverse_;
   /// Of the forward matrix, for `MapNormal`: the cross products of its columns two by two.
-  std::array<NOXMABMathVector, 3> cofactors_ = {NOXMABMathI, NOXMABMathJ, NOXMABMathK};
+  Axes cofactors_ = {NOXMABMathI, NOXMABMathJ, NOXMABMathK};
+  bool areUnitCofactors_ = true;
   double scale_ = 1;
   int orientationSign_ = 1;
 };

@@ -142,11 +142,13 @@ IsolineGrid::Pass IsolineGrid::SampleOver(const NOXMABSurLimits& box) {
   };
 
   values_.resize(NodeCount());
-  const int sign = face_->NormalSign();
+  const double sign = face_->NormalSign();
   const NOXcView& view = TheView();
-  // A parallel view needs no point.
+  // A parallel view needs no point. What the view answers is read once for the grid.
+  const bool isPerspective = view.IsPerspective();
+  const NOXMABMathVector parallelDirection = view.Direction();
   const auto directionAt = [&](const GridNode& node) {
-    return view.IsPerspective() ? view.DirectionAt(pointAt(node)) : view.Direction();
+    return isPerspective ? view.DirectionAt(pointAt(node)) : parallelDirection;
   };
   Pass pass{.firstUsable = {counts_[kU] - 1, counts_[kV] - 1}};
   for (GridNode node{}; node[kV] < counts_[kV]; ++node[kV]) {
@@ -246,24 +248,6 @@ void IsolineGrid::Narrow(FaceSilhouettes& found, const Pass& last) {
   for (int& count : counts_) count = std::min(kMostIsolines, kNarrowedDensity * count);
   if (lowCut > 0) CutAlongLine(found, {lowCut, 0, whole}, {lowCut, 1, whole});
   if (highCut < 1) CutAlongLine(found, {highCut, 0, whole}, {highCut, 1, whole});
-}
-
-IsolineGrid::Crossings IsolineGrid::CellCrossings(const GridNode& cell) const {
-  const auto [i, j] = cell;
-  // Each corner's value is read once, and each side's ends in the same order as before.
-  const double lowLow = ValueAt(cell);
-  const double highLow = ValueAt({i + 1, j});
-  const double lowHigh = ValueAt({i, j + 1});
-  const double highHigh = ValueAt({i + 1, j + 1});
-  Crossings crossings;
-  const auto add = [&](const GridEdge& edge, double start, double end) {
-    if (start * end < 0) crossings.edges[crossings.count++] = edge;
-  };
-  add({cell, kU}, lowLow, highLow);
-  add({{i + 1, j}, kV}, highLow, highHigh);
-  add({{i, j + 1}, kU}, lowHigh, highHigh);
-  add({cell, kV}, lowLow, lowHigh);
-  return crossings;
 }
 
 NOXMABSurParam IsolineGrid::RootOnGridEdge(const GridEdge& edge) const {

@@ -83,3 +83,22 @@ class IsolineGrid {
   GridState state_ = GridState::kFirst;
   bool isNotImproved_ = false;
 };
+
+// In the header, since the chains ask it of every cell.
+inline IsolineGrid::Crossings IsolineGrid::CellCrossings(const GridNode& cell) const {
+  const auto [i, j] = cell;
+  // Each corner's value is read once, and each side's ends in the same order as before.
+  const double lowLow = ValueAt(cell);
+  const double highLow = ValueAt({i + 1, j});
+  const double lowHigh = ValueAt({i, j + 1});
+  const double highHigh = ValueAt({i + 1, j + 1});
+  Crossings crossings;
+  const auto add = [&](const GridEdge& edge, double start, double end) {
+    if (start * end < 0) crossings.edges[crossings.count++] = edge;
+  };
+  add({cell, kU}, lowLow, highLow);
+  add({{i + 1, j}, kV}, highLow, highHigh);
+  add({{i, j + 1}, kU}, lowHigh, highHigh);
+  add({cell, kV}, lowLow, lowHigh);
+  return crossings;
+}

@@ -1,3 +1,7 @@
+#include <array>
+#include <bit>
+#include <cstdint>
+
 #include "hlr/framework/geometry/spec_transformer.h"
 #include "tests/hlr/framework/fakes.h"
 #include "tests/support/geometry_checks.h"
@@ -50,6 +54,30 @@ TEST(Placement, MayBeSingular) {
   EXPECT_TRUE(IsNear(flat.MapNormal({0, 0, 2}), {0, 0, 1}));
   EXPECT_EQ(flat.MapNormal({1, 1, 0}), NOXMABMathVector());
   EXPECT_EQ(NOXMABHLRTransformation().MapNormal({}), NOXMABMathVector());
+}
+
+/// The bits of each coordinate, so that a negative zero differs from a positive one.
+std::array<std::uint64_t, 3> BitsOf(const Coordinates3D& c) {
+  return {std::bit_cast<std::uint64_t>(c.x), std::bit_cast<std::uint64_t>(c.y), std::bit_cast<std::uint64_t>(c.z)};
+}
+
+TEST(Placement, MovesWithTheBitsOfTheFullProduct) {
+  const NOXMABMathVector translations[] = {{31, -0.0, 0}, {-0.0, -0.0, -0.0}, {0, 0, 0}};
+  const NOXMABMathVector vectors[] = {
+      {-0.0, -0.0, -0.0}, {-0.0, 0.5, -0.0}, {0, -0.0, 0}, {-0.0, -1e-300, 2}, {0.6, -0.8, 0}};
+  for (const NOXMABMathVector& translation : translations) {
+    const NOXMABHLRTransformation map({{1, 0, 0, 0, 1, 0, 0, 0, 1}, translation});
+    for (const NOXMABMathVector& v : vectors) {
+      const NOXMABMathVector product = v.x * NOXMABMathI + v.y * NOXMABMathJ + v.z * NOXMABMathK;
+      EXPECT_EQ(BitsOf(map.MapVector(v)), BitsOf(product));
+      EXPECT_EQ(BitsOf(map.MapPoint(AsPoint(v))), BitsOf(product + translation));
+      const NOXMABMathVector normal = product.SquareNorm() == 0 ? NOXMABMathVector() : NOXMABMathDirection(1 * product);
+      EXPECT_EQ(BitsOf(map.MapNormal(v)), BitsOf(normal));
+    }
+  }
+  // The reflection in a point has the unit cofactors too, but it turns a normal round.
+  const NOXMABHLRTransformation inverted({{-1, 0, 0, 0, -1, 0, 0, 0, -1}, {}});
+  EXPECT_EQ(inverted.MapNormal({0, 0, 2}), NOXMABMathVector(0, 0, -1));
 }
 
 class SpecTransformer : public testing::Test {
