@@ -239,9 +239,9 @@ void NOXcCellGrid::AddMedge(NOXcMedge& piece) {
   NOXcFiledPiece* before = piece.previous ? piece.previous->filing : nullptr;
   // Whether a piece may hide others is a matter of its stretch, so the piece before was filed just now.
   Require(!piece.previous || before);
-  NOXcFiledPiece& filed = filedPieces_.emplace_back(
+  NOXcFiledPiece& filed = filedPieces_.emplace_back(NOXcFiledPiece{
       &piece, piece.stretch, owner ? owner->entity : nullptr, &piece, piece.stretch->box->high.z, box, nullptr, nullptr,
-      piece.serial, piece.stripsX, piece.stripsY, owner != nullptr, piece.stretch->IsUndecided());
+      piece.serial, piece.stripsX, piece.stripsY, owner != nullptr, piece.stretch->IsUndecided()});
   filed.firstOfStretch = before ? before->firstOfStretch : &filed;
   if (before) before->nextOfStretch = &filed;
   piece.filing = &filed;
