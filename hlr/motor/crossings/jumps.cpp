@@ -69,16 +69,33 @@ int ChangeAt(const NOXcSedge& stretch, const NOXcJump& jump) {
   return divergeInSpace ? SignBeyond(turn, kFaintestTurn) * contour.ContourSum() : 0;
 }
 
+/// The jump that ends the segment before this one, if any.
+const NOXcJump* JumpBefore(const NOXcSegment& segment) {
+  const NOXcSegment* before = Chain(segment.stretch->owner->firstSegment).Find([&](const NOXcSegment& other) {
+    return other.next == &segment;
+  });
+  return before ? before->endJump : nullptr;
+}
+
 /// Two neighbouring pieces of a contour both report a crossing at their common end.
 bool RepeatsJumpBefore(const NOXcSegment& segment, const NOXcJump& jump) {
   const NOXcSedge& stretch = *segment.stretch;
-  const NOXcSegment* before =
-      Chain(stretch.owner->firstSegment).Find([&](const NOXcSegment& other) { return other.next == &segment; });
-  const NOXcJump* earlier = before ? before->endJump : nullptr;
+  const NOXcJump* earlier = JumpBefore(segment);
   const NOXcSedge* contour = jump.crossingPiece->stretch;
   return earlier && earlier->crossingPiece->stretch == contour &&
          ParamDistance(earlier->param, jump.param) < stretch.ParamTolerance() &&
          ParamDistance(earlier->otherParam, jump.otherParam) < contour->ParamTolerance();
+}
+
+/// Where two bodies touch along a straight edge, the edges of both lie on one another and are crossed at the same
+/// point. The count changes once for each and only the sum tells, so the crossing is no sign of a walk gone astray.
+/// Curves that lie on one another are left to sampling: there the count may take the wrong side of the contact.
+bool CrossesStraightTwinOfJumpBefore(const NOXcSegment& segment, const NOXcJump& jump) {
+  const NOXcJump* earlier = JumpBefore(segment);
+  if (!earlier) return false;
+  const NOXcSedge& twin = *earlier->crossingPiece->stretch;
+  const NOXcSedge& contour = *jump.crossingPiece->stretch;
+  return twin.owner->IsStraight() && contour.owner->IsStraight() && twin.SameEnds(contour);
 }
 
 bool IsHiddenNeighbour(const NOXcSedge& contour, const NOXcSedge& stretch) {
@@ -110,7 +127,7 @@ bool NOXcSedge::AddJump(const NOXMABCrvParam& param, NOXcMedge* crossingPiece, c
 bool NOXcSegment::SplitAtCrossing(NOXcJump& jump) {
   const double fromStart = ParamDistance(jump.param, startParam);
   if (fromStart < kMathTolerance && RepeatsJumpBefore(*this, jump)) return false;
-  if (fromStart < kMathEpsilon) change = kSpoilingChange;
+  if (fromStart < kMathEpsilon && !CrossesStraightTwinOfJumpBefore(*this, jump)) change = kSpoilingChange;
   if (IsHiddenNeighbour(*jump.crossingPiece->stretch, *stretch)) return false;
 
   next = new NOXcSegment(*this);

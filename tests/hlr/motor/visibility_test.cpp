@@ -301,6 +301,22 @@ TEST(Visibility, CountWalksCloseOnPolyhedra) {
                     });
 }
 
+/// Two boxes that touch along an edge, and a third under them, whose edge runs behind that edge in the view. Both
+/// boxes' edges cross it at one point, with opposite changes of the count, and the walk along it must close all the
+/// same.
+TEST(Visibility, CountWalksCloseAcrossEdgesOfTouchingBoxes) {
+  const KnownScene scene = {Prism({Rectangle(12, 12)}, 12).Placed(translate_transf({-12, -24, 0})),
+                            Prism({Rectangle(12, 12)}, 12).Placed(translate_transf({0, -12, 0})),
+                            Prism({Rectangle(12, 48)}, 12).Placed(translate_transf({-24, -48, -12}))};
+  const NOXMABMathVector direction(74, -31, 50);
+  for (const ProjectionKind kind : {ProjectionKind::kParallel, ProjectionKind::kPerspective}) {
+    SCOPED_TRACE(testing::Message() << int(kind));
+    const Drawing drawing(scene, Looking(direction, kind, {-6, -18, 0}));
+    EXPECT_EQ(drawing.view.unclosedWalks, 0);
+    EXPECT_TRUE(FindWrongSpans(drawing.view, scene).empty());
+  }
+}
+
 TEST(Visibility, OrderOfBodiesChangesNothing) {
   const auto totals = [](const DrawnView& view) {
     std::map<Visibility, double> lengths;
