@@ -3,7 +3,7 @@
 #include "binding/adaptors/kernel_values.h"
 
 NOXMABMathPoint MABHLRCurveTOLM::EvalPoint(const NOXMABCrvParam& t) const {
-  return Placed(ToEngine(EvalInKernel(t, 0).point));
+  return Placed(ToEngine(equation_.eval_position(t.GetParam() * parameterScale_)));
 }
 
 NOXMABMathVector MABHLRCurveTOLM::EvalFirstDerivative(const NOXMABCrvParam& t) const {

@@ -1,6 +1,7 @@
 #include "PublicInterfaces/tavik_edge.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -21,13 +22,12 @@ constexpr int kFloatsPerPoint = 3;
 
 NOXbox BoxOf(const std::vector<float>& points) {
   if (points.empty()) return NOXbox(NOXposition());
-  float low[kFloatsPerPoint] = {points[0], points[1], points[2]};
-  float high[kFloatsPerPoint] = {points[0], points[1], points[2]};
-  for (std::size_t i = kFloatsPerPoint; i < points.size(); i += kFloatsPerPoint) {
-    for (std::size_t axis = 0; axis < kFloatsPerPoint; ++axis) {
-      low[axis] = std::min(low[axis], points[i + axis]);
-      high[axis] = std::max(high[axis], points[i + axis]);
-    }
+  // Each corner in registers, one point a step: the per-axis loop over arrays went through memory for every float.
+  std::array<float, kFloatsPerPoint> low = {points[0], points[1], points[2]};
+  std::array<float, kFloatsPerPoint> high = low;
+  for (auto point = points.begin() + kFloatsPerPoint; point != points.end(); point += kFloatsPerPoint) {
+    low = {std::min(low[0], point[0]), std::min(low[1], point[1]), std::min(low[2], point[2])};
+    high = {std::max(high[0], point[0]), std::max(high[1], point[1]), std::max(high[2], point[2])};
   }
   return {NOXposition(low[0], low[1], low[2]), NOXposition(high[0], high[1], high[2])};
 }

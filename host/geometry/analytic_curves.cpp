@@ -57,6 +57,12 @@ curve_point ellipse::eval(double t, int order) const {
           order >= 2 ? -radial : NOXvector()};
 }
 
+NOXposition ellipse::eval_position(double t) const {
+  CountGeometryEvaluation();
+  const NOXvector radial = std::cos(t) * majorAxis + std::sin(t) * minorAxis;
+  return centre + radial;
+}
+
 NOXinterval ellipse::param_range() const { return kBaseTurn; }
 
 double ellipse::param_period() const { return kFullTurn; }

@@ -29,6 +29,7 @@ class ellipse final : public curve {
 
   curve_type type() const override { return curve_type::kEllipse; }
   curve_point eval(double t, int order) const override;
+  NOXposition eval_position(double t) const override;
   NOXinterval param_range() const override;
   double param_period() const override;
   double param(const NOXposition& point) const override;

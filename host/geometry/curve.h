@@ -28,7 +28,8 @@ class curve {
   /// The point and its derivatives up to `order` (0, 1 or 2). A periodic curve takes any parameter; another continues
   /// smoothly a little beyond its range.
   virtual curve_point eval(double t, int order) const = 0;
-  NOXposition eval_position(double t) const { return eval(t, 0).point; }
+  /// The point alone: the same bits as `eval(t, 0).point`, which a kind may reach with less work.
+  virtual NOXposition eval_position(double t) const { return eval(t, 0).point; }
   NOXvector eval_deriv(double t) const { return eval(t, 1).first; }
 
   /// For a periodic curve, its base period.

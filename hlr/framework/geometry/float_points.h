@@ -9,7 +9,11 @@ class NOXMABHLRFloatPoints {
  public:
   /// Samples `curve` from `start` to `end`, both included, about as densely as its discretisation count asks.
   void Fill(const NOXMABHLRCurve& curve, const NOXMABCrvParam& start, const NOXMABCrvParam& end);
-  void Clear() { *this = {}; }
+  /// Empties the buffer but keeps its storage, which the next stretch of a result is likely to fit.
+  void Clear() {
+    samples_.clear();
+    floats_.clear();
+  }
 
   int GetCount() const { return static_cast<int>(samples_.size()); }
   const NOXMABMathPoint& GetPoint(int index) const { return samples_[index].point; }
