@@ -13,8 +13,14 @@ using Place = FaceSilhouettes::Place;
 constexpr double kStillAtCrossing = 0.1;
 /// From this value at one end of a piece on, a zero at its other end is a clean crossing.
 constexpr double kClearOfSilhouette = 0.01;
+/// Below this at one end of a piece, and at the place found, a shrunk grid's chains may meet the piece.
 constexpr double kNearSilhouette = 10 * kDotTolerance;
+/// In curve parameters. A crossing this near the start of its piece, at a new node, lets the piece after it be passed
+/// over while its value is still small.
 constexpr double kFarAlongCurve = 0.5;
+/// In the face's parametric tolerances, which are floats: how far outside a narrowed grid's box a crossing is still
+/// recorded.
+constexpr float kBesideNarrowedBox = 10;
 
 /// A piece of the boundary, with the silhouette function at its ends in the order of the loop.
 struct SampledPiece : LoopPiece {
@@ -171,7 +177,7 @@ class LoopSearch {
     followsNewNode_ = split.nodeIsNew && (isNearStart || !cosedge.pcurve);
     if (split.node && cosedge.pcurve) split.node->point = face_.Surface().EvalPoint(uv);
 
-    const double margin = 10 * std::max(face_.uTolerance, face_.vTolerance);
+    const double margin = kBesideNarrowedBox * std::max(face_.uTolerance, face_.vTolerance);
     if (grid_.State() != GridState::kNarrowed || grid_.Box().ContainsWithTolerance(uv, margin)) {
       found_.AddInterSilh(&loop_, uv, split.node, !cosedge.pcurve, crossing.place);
     }

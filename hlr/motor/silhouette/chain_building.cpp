@@ -123,15 +123,18 @@ class ChainBuilder {
     return connection->chainNext != nullptr;
   }
 
-  /// Kind 1 for an arm of a saddle, numbered by the saddle's place among the crossing points; kind 0 for a grid edge.
+  /// Each connection of the ring is traced as its kind and its number: an arm of a saddle by the saddle's place among
+  /// the crossing points, a grid edge by its code.
   void ReportBrokenRing(NOXcConnection& start) const {
+    constexpr int kGridEdgeKind = 0;
+    constexpr int kSaddleArmKind = 1;
     if (!IsTraced(TraceTopic::kSilhouettes, 2)) return;
     Trace(TraceTopic::kSilhouettes, 2, "A silhouette is not correctly defined on the face \n");
     for (NOXcConnection* connection = &start; connection; connection = connection->chainNext) {
       if (connection->saddle) {
-        Trace(TraceTopic::kSilhouettes, 2, 1, ",", SaddleNumber(*connection->saddle), "\n");
+        Trace(TraceTopic::kSilhouettes, 2, kSaddleArmKind, ",", SaddleNumber(*connection->saddle), "\n");
       } else {
-        Trace(TraceTopic::kSilhouettes, 2, 0, ",", grid_.CodeOf(connection->edge), "\n");
+        Trace(TraceTopic::kSilhouettes, 2, kGridEdgeKind, ",", grid_.CodeOf(connection->edge), "\n");
       }
     }
   }
