@@ -22,14 +22,16 @@ constexpr int kFewestColumnsLeft = 2;  ///< The columns that must remain once th
 /// Below which a value counts as zero in the moved grid.
 constexpr double kRetryThreshold = kDotTolerance / 100;
 
+// How far each side of the box moves when the grid is shrunk or enlarged, as a share of the box.
 constexpr double kLargestMargin = 0.02;
-constexpr double kMarginInSteps = 0.4;
-constexpr double kTorusPoleMarginFactor = 10;
+constexpr double kMarginInSteps = 0.4;         ///< Of a grid step, unless that is more than the largest margin.
+constexpr double kTorusPoleMarginFactor = 10;  ///< A torus with a pole in its boundary shrinks this much further.
 
-constexpr double kBandHalfWidthInSteps = 0.3;
-constexpr int kMarchStepsPerIsoline = 10;
-constexpr int kNarrowedDensity = 4;
-constexpr double kCutTolerance = 0.1;
+// Narrowing the grid onto a band about one isoline.
+constexpr double kBandHalfWidthInSteps = 0.3;  ///< Of a grid step, on either side of the isoline.
+constexpr int kMarchStepsPerIsoline = 10;  ///< Along the box's diagonal, per isoline in u, in seeking the band's sides.
+constexpr int kNarrowedDensity = 4;        ///< How many times as many isolines the narrowed grid has.
+constexpr double kCutTolerance = 0.1;      ///< In space: how near the boundary an end of a cut must lie.
 
 bool HasPole(const NOXcSloop& loop) {
   return loop.Cosedges().Any([](const NOXcCosedge& cosedge) { return !cosedge.pcurve; });
