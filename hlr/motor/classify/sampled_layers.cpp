@@ -90,7 +90,6 @@ void SampledClassification::NoteOwnPosition() {
 }
 
 void SampledClassification::SearchCell(int i, int j) {
-  locator_.ClearShot();
   const SurfaceSample corners[] = {{grid_.ParamAt(i, j), grid_.ViewAt(i, j)},
                                    {grid_.ParamAt(i + 1, j), grid_.ViewAt(i + 1, j)},
                                    {grid_.ParamAt(i + 1, j + 1), grid_.ViewAt(i + 1, j + 1)},

@@ -81,7 +81,6 @@ std::optional<TriangleLocator::Location> TriangleLocator::Shoot(const NOXMABSurP
   if (!root) return std::nullopt;
   const NOXMABMathPoint inView = InView(*root);
   if (MissOf(inView) > miss) return std::nullopt;
-  wasShot_ = true;
   return Location{*root, inView.z};
 }
 
