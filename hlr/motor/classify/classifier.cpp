@@ -110,7 +110,7 @@ std::optional<NOXcHdSface::Answer> NOXcHdSface::JoinToOutline(ViewRecord& point,
   if (!NoteContact(node, boundary)) node.kind = NodeKind::kOnOwnEdge;
   boundary.SplitAt(*param, &node);
   node.edgeStates = EdgeStateCache::kUnknown;
-  return Answer{.splitStretch = &boundary};
+  return Answer{};
 }
 
 /// Whether the point's node bounds the next region of the face, and that region is a mere speck in the view.
