@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "hlr/motor/silhouette/param_box.h"
 #include "hlr/motor/silhouette/steps.h"
 #include "hlr/motor/view/view.h"
 

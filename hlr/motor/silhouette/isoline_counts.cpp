@@ -6,6 +6,7 @@
 
 #include "hlr/motor/records/records.h"
 #include "hlr/motor/records/trace.h"
+#include "hlr/motor/silhouette/param_box.h"
 #include "math/geometry/evaluation/surface_grid_evaluation.h"
 
 namespace {

@@ -4,6 +4,7 @@
 
 #include "hlr/framework/debug/channels.h"
 #include "hlr/motor/records/trace.h"
+#include "hlr/motor/silhouette/param_box.h"
 #include "hlr/motor/silhouette/root_search.h"
 #include "hlr/motor/view/view.h"
 #include "math/geometry/evaluation/surface_grid_evaluation.h"

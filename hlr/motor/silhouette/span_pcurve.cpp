@@ -5,7 +5,7 @@
 
 #include "hlr/framework/temporary/temporary_factory.h"
 #include "hlr/motor/silhouette/chain_span.h"
-#include "hlr/motor/silhouette/isoline_counts.h"
+#include "hlr/motor/silhouette/param_box.h"
 #include "hlr/motor/silhouette/root_search.h"
 #include "math/geometry/parameters/surface_param_set.h"
 
