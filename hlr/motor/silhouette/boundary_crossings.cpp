@@ -152,7 +152,7 @@ class LoopSearch {
   std::optional<NOXMABCrvParam> CrossingByChains(const SampledPiece& piece) const {
     if (std::min(std::abs(piece.atStart), std::abs(piece.atEnd)) >= kNearSilhouette) return std::nullopt;
     if (piece.start.SquareDistance(piece.end) <= kMathTolerance) return std::nullopt;
-    for (const NOXcSilhSurface& chain : found_.GetSilhSurfaces()) {
+    for (const NOXcSilhSurface& chain : found_.Chains()) {
       if (!chain.first->next) continue;
       double ratio = RatioOnPiece(piece, *chain.first, *chain.first->next);
       if (const NOXcSnode* last = chain.Last(); last && !std::isnan(ratio) && !IsOnPiece(ratio)) {
@@ -179,7 +179,7 @@ class LoopSearch {
 
     const double margin = kBesideNarrowedBox * std::max(face_.uTolerance, face_.vTolerance);
     if (grid_.State() != GridState::kNarrowed || grid_.Box().ContainsWithTolerance(uv, margin)) {
-      found_.AddInterSilh(&loop_, uv, split.node, !cosedge.pcurve, crossing.place);
+      found_.AddCrossingPoint(&loop_, uv, split.node, !cosedge.pcurve, crossing.place);
     }
     if (!split.divided) return piece;
 
@@ -217,22 +217,23 @@ class LoopSearch {
 /// boundary finds no crossing there when the silhouette function changes sign twice along the pole.
 void AddPoleCrossings(FaceSilhouettes& found) {
   const bool isCone = found.face.SpecType() == SurfaceSpecType::kCone;
-  if (isCone && found.GetSilhSurfaces().Count() != 2) return;
+  if (isCone && found.Chains().Count() != 2) return;
   const NOXcCosedge* pole = found.region.firstLoop->Cosedges().Find([](const NOXcCosedge& use) { return !use.pcurve; });
   if (!pole) return;
   NOXcNode& node = *pole->stretch->startNode;
   const auto isAtPole = [&](const NOXcSnode& point) { return NOXcNode::SamePoint(point.point, node.point, Tol()); };
-  const bool hasCrossingAtPole = found.GetInterSilhs().Any([&](const NOXcInterSilh& at) { return at.node == &node; });
+  const bool hasCrossingAtPole = found.CrossingPoints().Any([&](const NOXcInterSilh& at) { return at.node == &node; });
   if (!isCone && hasCrossingAtPole) return;
-  for (const NOXcSilhSurface& chain : found.GetSilhSurfaces()) {
+  for (const NOXcSilhSurface& chain : found.Chains()) {
     if (isCone) {
       if (const NOXcSnode* point = chain.Points().Find(isAtPole)) {
-        found.AddInterSilh(pole->loop, point->uv, &node, true, Place::kBack);
+        found.AddCrossingPoint(pole->loop, point->uv, &node, true, Place::kBack);
       }
       continue;
     }
     for (const NOXcSnode* end : {chain.first, chain.Last()}) {
-      if (end && !end->crossing && isAtPole(*end)) found.AddInterSilh(pole->loop, end->uv, &node, true, Place::kBack);
+      if (end && !end->crossing && isAtPole(*end))
+        found.AddCrossingPoint(pole->loop, end->uv, &node, true, Place::kBack);
     }
   }
 }

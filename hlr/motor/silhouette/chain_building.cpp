@@ -96,7 +96,7 @@ class ChainBuilder {
     const Sample centre = search.At(search.SaddlePoint(box));
     if (!centre.IsZero(kDotTolerance)) return JoinBesideSaddle(cell, crossings, centre.value);
 
-    NOXcInterSilh* saddle = found_.AddInterSilh(nullptr, centre.uv, nullptr);
+    NOXcInterSilh* saddle = found_.AddCrossingPoint(nullptr, centre.uv, nullptr);
     for (const GridEdge& edge : crossings.edges) {
       NOXcConnection& arm = NewConnection();
       arm.saddle = saddle;
@@ -141,7 +141,7 @@ class ChainBuilder {
 
   int SaddleNumber(const NOXcInterSilh& saddle) const {
     int number = 0;
-    for (const NOXcInterSilh& crossing : found_.GetInterSilhs()) {
+    for (const NOXcInterSilh& crossing : found_.CrossingPoints()) {
       if (&crossing == &saddle) return number;
       ++number;
     }
@@ -174,8 +174,8 @@ class ChainBuilder {
 };
 
 void AttachChainEnds(const FaceSilhouettes& found) {
-  for (NOXcInterSilh& crossing : found.GetInterSilhs()) {
-    for (const NOXcSilhSurface& chain : found.GetSilhSurfaces()) {
+  for (NOXcInterSilh& crossing : found.CrossingPoints()) {
+    for (const NOXcSilhSurface& chain : found.Chains()) {
       for (NOXcSnode* end : {chain.first, chain.Last()}) {
         if (end && found.face.SameParam(end->uv, crossing.uv)) end->crossing = &crossing;
       }
@@ -203,13 +203,13 @@ bool BuildChains(FaceSilhouettes& found, const IsolineGrid& grid) {
   builder.ReportOpenChains();
   builder.CheckChains();
   AttachChainEnds(found);
-  if (grid.State() == GridState::kEnlarged && found.GetInterSilhs().Count() > 0) DropChainsOutside(found, grid.Box());
+  if (grid.State() == GridState::kEnlarged && found.CrossingPoints().Count() > 0) DropChainsOutside(found, grid.Box());
   return true;
 }
 
 void PlaceInterSilhNodes(FaceSilhouettes& found) {
   if (!found.firstChain) return;
-  for (NOXcInterSilh& saddle : found.GetInterSilhs()) {
+  for (NOXcInterSilh& saddle : found.CrossingPoints()) {
     if (saddle.loop) continue;
     if (const auto onBoundary = found.region.FindBoundaryPoint(saddle.uv)) {
       saddle.loop = onBoundary->cosedge->loop;

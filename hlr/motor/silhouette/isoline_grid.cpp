@@ -45,7 +45,7 @@ NOXcSnode* AnchorOnCosedge(FaceSilhouettes& found, const NOXcCosedge& cosedge, c
   if (!split.divided) return nullptr;
 
   auto* anchored = new NOXcSnode(split.node->point, cosedge.GetSurfaceParam(*param));
-  anchored->crossing = found.AddInterSilh(cosedge.loop, anchored->uv, split.node);
+  anchored->crossing = found.AddCrossingPoint(cosedge.loop, anchored->uv, split.node);
   return anchored;
 }
 
