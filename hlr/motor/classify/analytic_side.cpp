@@ -47,6 +47,22 @@ SideOfSurface ClassifyCylinder(const NOXMABHLRCylinderSpec& cylinder, const Sigh
   return sight.AgainstConvex(height, Dot(offset, across) / across.Norm());
 }
 
+/// For a point within the tolerance of a cone, where `half` tells whether the line of sight runs into it.
+SideOfSurface AtConeSurface(const Sight& sight, double half) {
+  const bool runsInwards = sight.contourSign == 0 || (sight.contourSign > 0 && half <= -kMathEpsilon);
+  return runsInwards ? SideOfSurface::kBehind : SideOfSurface::kUndetermined;
+}
+
+/// Where the line of sight meets the double cone at `t^2 + 2 half t + product = 0`, and once with the other nappe,
+/// beyond the apex, the side is told by the meeting at which the radius, `radius + growth t`, is not negative.
+SideOfSurface AcrossNappes(double half, double product, double radius, double growth) {
+  const double root = std::sqrt(Square(half) - product);
+  for (const double t : {root - half, -root - half}) {
+    if (radius + growth * t >= 0) return BehindIf(t > -kMathEpsilon);
+  }
+  return SideOfSurface::kInFront;
+}
+
 SideOfSurface ClassifyCone(const NOXMABHLRConeSpec& cone, const Sight& sight) {
   if (sight.isOnFace) return sight.FromInside();
   const double slope = std::tan(std::abs(cone.GetHalfAngle()));
@@ -68,18 +84,9 @@ SideOfSurface ClassifyCone(const NOXMABHLRConeSpec& cone, const Sight& sight) {
   const double height = (offset.Norm() - radius) * std::cos(cone.GetHalfAngle());
 
   if (height <= -sight.tolerance) return sight.FromInside();
-  if (height <= sight.tolerance) {
-    const bool runsInwards = sight.contourSign == 0 || (sight.contourSign > 0 && half <= -kMathEpsilon);
-    return runsInwards ? SideOfSurface::kBehind : SideOfSurface::kUndetermined;
-  }
+  if (height <= sight.tolerance) return AtConeSurface(sight, half);
   if (product >= -kMathEpsilon) return BehindIf(half <= -kMathEpsilon);
-
-  // One meeting is with the other nappe, beyond the apex.
-  const double root = std::sqrt(Square(half) - product);
-  for (const double t : {root - half, -root - half}) {
-    if (radius + slope * climb * t >= 0) return BehindIf(t > -kMathEpsilon);
-  }
-  return SideOfSurface::kInFront;
+  return AcrossNappes(half, product, radius, slope * climb);
 }
 
 }  // namespace

@@ -8,6 +8,15 @@
 
 namespace {
 
+/// In a small model, a point whose place against the outline is undecided is placed again with this share of the
+/// tolerance.
+constexpr double kRetryShare = 0.1;
+/// Where several entities are drawn, a node is joined to a stretch of the outline only within this share of the
+/// tolerance.
+constexpr double kJoinShareAmongEntities = 0.45;
+/// A neighbouring region whose box in the view is smaller than this, in `Tol10`s, is a mere speck.
+constexpr double kSpeckExtent = 5;
+
 bool IsOfEntity(const NOXcNode& node, const NOXcEntity* entity) {
   return node.firstLink && node.firstLink->stretch->owner->entity == entity;
 }
@@ -47,7 +56,7 @@ NOXcHdSface::Answer NOXcHdSface::IsHiding(ViewRecord& point) {
   if (point.onLoop) return MayCoverOwnOutline(point) ? ClassifyByKind(point, 1, tolerance) : Answer{};
   ViewPosition position = region_.PointPosition(point, tolerance, Holes());
   if (position.undecided && motorState.modelSize < MotorState::kSmallModelSize) {
-    position = region_.PointPosition(point, 0.1 * tolerance, Holes());
+    position = region_.PointPosition(point, kRetryShare * tolerance, Holes());
   }
 
   if (NOXcSedge* boundary = position.boundary) {
@@ -95,12 +104,13 @@ std::optional<NOXcHdSface::Answer> NOXcHdSface::JoinToOutline(ViewRecord& point,
     MergeWithEnd(point, boundary, *end);
     return Answer{};
   }
-  const auto param = boundary.CrossEdge(point.point, HasSeveralEntities() ? 0.45 * tolerance : tolerance);
+  const auto param =
+      boundary.CrossEdge(point.point, HasSeveralEntities() ? kJoinShareAmongEntities * tolerance : tolerance);
   if (!param) return std::nullopt;
   if (!NoteContact(node, boundary)) node.kind = NodeKind::kOnOwnEdge;
   boundary.SplitAt(*param, &node);
   node.edgeStates = EdgeStateCache::kUnknown;
-  return Answer{.splitStretch = &boundary};
+  return Answer{};
 }
 
 /// Whether the point's node bounds the next region of the face, and that region is a mere speck in the view.
@@ -108,7 +118,7 @@ bool NOXcHdSface::IsOnVanishingNeighbour(const ViewRecord& point) const {
   const NOXcSface& neighbour = *(region_.next ? region_.next : region_.face->firstRegion);
   if (!point.onFace || !point.node || !point.node->IsOnLoop(neighbour) || neighbour.box.IsEmpty()) return false;
   const NOXMABMathVector extent = neighbour.box.GetExtent();
-  return std::max(extent.x, extent.y) < 5 * Tol10();
+  return std::max(extent.x, extent.y) < kSpeckExtent * Tol10();
 }
 
 NOXcHdSface::Answer NOXcHdSface::CompareDepths(ViewRecord& point, const ViewPosition& position, double tolerance) {

@@ -31,7 +31,6 @@ class NOXcHdSface {
   struct Answer {
     int layers = 0;
     bool uncertain = false;
-    NOXcSedge* splitStretch = nullptr;  ///< A stretch of the outline on which the point's node was found to lie.
   };
 
   explicit NOXcHdSface(NOXcSface& region) : region_(region) {}

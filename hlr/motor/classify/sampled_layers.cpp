@@ -13,13 +13,26 @@ namespace {
 
 using Location = TriangleLocator::Location;
 
-constexpr std::size_t kMostExclusions = 20;
-constexpr double kLeastLead = 1e-6;    ///< By which a surface point must be nearer to the eye to lie in front.
-constexpr double kNearOwnParam = 0.1;  ///< Of a cell, about a layer of a node's own outline already counted.
+constexpr std::size_t kMostExclusions = 20;  ///< Places already counted that are remembered, for each list.
+constexpr double kLeastLead = 1e-6;          ///< By which a surface point must be nearer to the eye to lie in front.
+constexpr double kNearOwnParam = 0.1;        ///< Of a cell, about a layer of a node's own outline already counted.
+/// A point of the face or of the outline is shot at the surface once more only when the triangles missed it by less
+/// than this, as the sum of the nearest miss's barycentric coordinates.
 constexpr double kNearMissForShooting = 3.0;
 constexpr double kGrazingCosine = 0.5;  ///< Below this the face is taken to graze the view at a hit.
-constexpr int kOwnEdgeSteps = 4;
-constexpr double kEdgeOnCosine = 0.001;
+constexpr int kOwnEdgeSteps = 4;  ///< Places from a hit to the point's own, where the surface must follow the sight.
+constexpr double kEdgeOnCosine = 0.001;  ///< Below this the line of sight touches the surface rather than crossing it.
+
+// How far a surface point lies ahead of the point, in the tolerances of the classification.
+constexpr double kOnSurfaceLead = 10;  ///< Less than this: the point lies on the surface.
+constexpr double kClearLead = 100;     ///< Up to this, a hit of the final shot is not counted as a layer.
+/// A layer this far ahead of a point of the outline is not the face beside it. Near the face's own silhouette, and
+/// nearer still to a cusp of it, the face beside the point runs further ahead.
+constexpr double kWellAheadLead = 1000;
+constexpr double kOnOwnSilhouetteFactor = 10;
+constexpr double kNearOwnCuspFactor = 100;
+/// Where the face meets the line of sight edge-on at the hit, a layer must lie this many times further ahead still.
+constexpr double kEdgeOnFactor = 10;
 
 /// The layers of one region that hide one point, found cell by cell.
 class SampledClassification {
@@ -77,7 +90,6 @@ void SampledClassification::NoteOwnPosition() {
 }
 
 void SampledClassification::SearchCell(int i, int j) {
-  locator_.ClearShot();
   const SurfaceSample corners[] = {{grid_.ParamAt(i, j), grid_.ViewAt(i, j)},
                                    {grid_.ParamAt(i + 1, j), grid_.ViewAt(i + 1, j)},
                                    {grid_.ParamAt(i + 1, j + 1), grid_.ViewAt(i + 1, j + 1)},
@@ -98,11 +110,10 @@ void SampledClassification::SearchCell(int i, int j) {
   Weigh(i, j, *accepted);
 }
 
-/// Within `10 tolerance` in depth a point lies on the surface, unless the surface is its own face's.
+/// Within `kOnSurfaceLead` tolerances in depth a point lies on the surface, unless the surface is its own face's.
 void SampledClassification::Weigh(int i, int j, const Location& location) {
-  const double onSurface = 10 * tolerance_;
   const double lead = location.depth - point_.inView.z;
-  if (!point_.onFace && std::abs(lead) < onSurface) {
+  if (!point_.onFace && std::abs(lead) < kOnSurfaceLead * tolerance_) {
     point_.undetermined = true;
     return;
   }
@@ -125,7 +136,7 @@ bool SampledClassification::CrossesAsRegionFaces(const NOXMABSurParam& uv) const
 /// well ahead of the point, as far as a node's layer must be, is not the face beside it, whatever its cell.
 bool SampledClassification::IsNewLayer(int i, int j, const Location& location) {
   if (!point_.onLoop) return true;
-  const bool isWellAhead = location.depth - point_.inView.z >= 1000 * tolerance_;
+  const bool isWellAhead = location.depth - point_.inView.z >= kWellAheadLead * tolerance_;
   if (!point_.node) {
     const auto isNear = [&](const std::pair<int, int>& cell) {
       return std::abs(cell.first - i) <= 1 && std::abs(cell.second - j) <= 1;
@@ -220,7 +231,7 @@ void SampledClassification::ShootFinally() {
   double lead = leadOf(*uv);
   // A point of the face is itself where its line of sight meets the face, and from the nearest miss beside it the
   // iteration may come back to it. The centre of the cell whose box held the point is the other start.
-  if (!isApart && point_.onFace && std::abs(lead) < 10 * tolerance_) {
+  if (!isApart && point_.onFace && std::abs(lead) < kOnSurfaceLead * tolerance_) {
     uv = ShootAlongSight(region_, point_.point, *candidate_);
     if (!uv) return;
     lead = leadOf(*uv);
@@ -230,7 +241,7 @@ void SampledClassification::ShootFinally() {
     Location hit{*uv, point_.inView.z + lead};
     if (SnapToOwnEdge(hit)) return;
   }
-  if (std::abs(lead) >= 10 * tolerance_) {
+  if (std::abs(lead) >= kOnSurfaceLead * tolerance_) {
     layers_.inFront += CountFinalHit(*uv, lead);
   } else if (!point_.onFace) {
     point_.undetermined = true;
@@ -239,14 +250,16 @@ void SampledClassification::ShootFinally() {
 
 /// A point of the face must lie well behind the hit, and further still where its own silhouette's cusps are near.
 int SampledClassification::CountFinalHit(const NOXMABSurParam& uv, double lead) const {
-  if (lead <= 100 * tolerance_) return 0;
+  if (lead <= kClearLead * tolerance_) return 0;
   if (!point_.onLoop && !point_.onFace) return IsInside(uv) ? 1 : 0;
 
-  double limit = 1000 * tolerance_;
-  if (point_.onOwnSilhouette) limit *= point_.node && point_.node->IsCusp() ? 100 : 10;
+  double limit = kWellAheadLead * tolerance_;
+  if (point_.onOwnSilhouette) {
+    limit *= point_.node && point_.node->IsCusp() ? kNearOwnCuspFactor : kOnOwnSilhouetteFactor;
+  }
   const NOXMABMathVector toEye = TheView().DirectionAt(point_.point);
   const bool isEdgeOn = std::abs(Dot(region_.face->OrientedNormal(uv), toEye)) < kEdgeOnCosine;
-  if (lead < 10 * limit && isEdgeOn) return 0;
+  if (lead < kEdgeOnFactor * limit && isEdgeOn) return 0;
   return lead > limit && IsInside(uv) ? 1 : 0;
 }
 

@@ -9,6 +9,7 @@ namespace {
 constexpr int kDeepestRecursion = 8;
 constexpr double kDegenerateArea = 1e-12;  ///< Twice the area, in the view, of a triangle that has no inside.
 constexpr double kFarMiss = 1e12;
+/// A third, to six places: the centroid lies a third of the way from the middle of one side to the opposite corner.
 constexpr double kCentroidRatio = 0.333333;
 /// Where the depths are close, the triangles must shrink further below the cell before they are given up.
 constexpr double kCloseDepthShare = 0.01;
@@ -80,7 +81,6 @@ std::optional<TriangleLocator::Location> TriangleLocator::Shoot(const NOXMABSurP
   if (!root) return std::nullopt;
   const NOXMABMathPoint inView = InView(*root);
   if (MissOf(inView) > miss) return std::nullopt;
-  wasShot_ = true;
   return Location{*root, inView.z};
 }
 

@@ -20,7 +20,7 @@ std::optional<NOXMABSurParam> ShootAlongSight(const NOXcSface& region, const NOX
                                               const NOXMABSurParam& start);
 
 /// Finds the surface point in front of or behind one point by locating it in the sample triangles of a grid. It
-/// remembers, over all triangles, the nearest miss, and per cell whether a location was refined by shooting.
+/// remembers, over all triangles, the nearest miss.
 class TriangleLocator {
  public:
   struct Location {
@@ -38,9 +38,6 @@ class TriangleLocator {
   /// Subdivides the triangle about the point until a surface point is accepted, or the triangles grow too small for
   /// the depths at hand, or eight levels are reached. A point on a side lies in the triangle.
   Answer Locate(const SampleTriangle& triangle);
-
-  bool WasShot() const { return wasShot_; }
-  void ClearShot() { wasShot_ = false; }
 
   /// The parameter of the miss that lies nearest to its triangle, and how far beyond it, as the sum of the
   /// miss's two barycentric coordinates.
@@ -61,5 +58,4 @@ class TriangleLocator {
   const ViewRecord& point_;
   NOXMABSurParam nearestMiss_;
   double nearestMissDistance_;
-  bool wasShot_ = false;
 };

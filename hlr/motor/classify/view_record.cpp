@@ -7,7 +7,6 @@ void ViewRecord::RelateTo(const NOXcSface& region) {
   onLoop = node ? node->IsOnLoop(region) : stretch->FindCosedgeOnLoop(region) != nullptr;
   onFace = onLoop || (node ? node->IsOnFace(face) : stretch->FindCosedgeOnFace(face) != nullptr);
   onOwnSilhouette = onFace && (node ? node->IsOnEdge(face) : stretch->owner->silhouetteFace == &face);
-  isCuspOrContact = onOwnSilhouette && node && node->kind >= NodeKind::kOpenCusp;
 }
 
 ViewRecord NodeViewRecord(NOXcNode& node) {

@@ -16,7 +16,6 @@ struct ViewRecord {
   bool onLoop = false;           ///< Its edge bounds the region.
   bool onFace = false;           ///< Its edge bounds the region's face.
   bool onOwnSilhouette = false;  ///< Its edge is a silhouette of that face.
-  bool isCuspOrContact = false;  ///< Such a node, on a silhouette of that face.
   bool undetermined = false;     ///< Set by the classifier: the point lies on the surface.
 };
 

@@ -12,6 +12,9 @@ struct EdgeContact {
   CrossingParams params;
 };
 
+/// Files in the grid every piece of each contour: of every stretch whose contour sum is not zero, but for those of
+/// auxiliary edges and those seen end-on. The grid holds links to the pieces until `FindCrossings` releases them, and
+/// nothing may move their view points meanwhile.
 void FileContourPieces(NOXcCellGrid& grid);
 
 /// Records a jump wherever an undecided stretch passes behind a filed piece, and then takes the pieces out of the grid.

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "hlr/motor/silhouette/param_box.h"
 #include "hlr/motor/silhouette/steps.h"
 #include "hlr/motor/view/view.h"
 
@@ -74,7 +75,7 @@ class Anchoring {
         face_.SpecType() == SurfaceSpecType::kCylinder && (face_.IsLinearInU() || face_.IsLinearInV());
     const NOXcSilhSurface* ruling = isOnRulings ? NearestRuling() : nullptr;
     const bool needsAnchoredChain = grid_.IsNotImproved() && !crossing_.next;
-    for (const NOXcSilhSurface& chain : found_.GetSilhSurfaces()) {
+    for (const NOXcSilhSurface& chain : found_.Chains()) {
       if (needsAnchoredChain && !chain.Points().Any([](const NOXcSnode& point) { return point.crossing; })) {
         if (!chain.next) nearest_ = nullptr;
         continue;
@@ -92,7 +93,7 @@ class Anchoring {
   const NOXcSilhSurface* NearestRuling() const {
     const NOXcSilhSurface* nearest = nullptr;
     double nearestAcross = std::numeric_limits<double>::infinity();
-    for (const NOXcSilhSurface& chain : found_.GetSilhSurfaces()) {
+    for (const NOXcSilhSurface& chain : found_.Chains()) {
       const NOXMABMath2DVector offset = OffsetFrom(*chain.first);
       const double across = face_.IsLinearInU() ? std::abs(offset.y) : std::abs(offset.x);
       if (across >= nearestAcross) continue;
@@ -191,7 +192,7 @@ class Anchoring {
   NOXcSnode* NearestStep() const {
     NOXcSnode* best = nullptr;
     double bestSquare = std::min(nearestSquare_, kFallbackReach);
-    for (const NOXcSilhSurface& chain : found_.GetSilhSurfaces()) {
+    for (const NOXcSilhSurface& chain : found_.Chains()) {
       for (NOXcSnode& point : chain.Points()) {
         const NOXMABMath2DVector step = point.next ? point.next->uv.Difference(point.uv) : NOXMABMath2DVector();
         const double along = Dot(OffsetFrom(point), step);
@@ -253,15 +254,15 @@ void SplitAtFirstContact(const NOXcSface& region, NOXcSilhSurface& chain) {
 }  // namespace
 
 void AnchorChains(FaceSilhouettes& found, const IsolineGrid& grid) {
-  for (NOXcInterSilh& crossing : found.GetInterSilhs()) {
+  for (NOXcInterSilh& crossing : found.CrossingPoints()) {
     if (crossing.loop && crossing.node) Anchoring(found, grid, crossing).Run();
   }
-  for (NOXcSilhSurface& chain : found.GetSilhSurfaces()) {
+  for (NOXcSilhSurface& chain : found.Chains()) {
     if (chain.IsRing()) StartRingOnBoundary(chain);
   }
 }
 
 void SplitChainsAtBoundaryContacts(FaceSilhouettes& found) {
   if (!found.boundaryIsTangent) return;
-  for (NOXcSilhSurface& chain : found.GetSilhSurfaces()) SplitAtFirstContact(found.region, chain);
+  for (NOXcSilhSurface& chain : found.Chains()) SplitAtFirstContact(found.region, chain);
 }

@@ -13,8 +13,14 @@ using Place = FaceSilhouettes::Place;
 constexpr double kStillAtCrossing = 0.1;
 /// From this value at one end of a piece on, a zero at its other end is a clean crossing.
 constexpr double kClearOfSilhouette = 0.01;
+/// Below this at one end of a piece, and at the place found, a shrunk grid's chains may meet the piece.
 constexpr double kNearSilhouette = 10 * kDotTolerance;
+/// In curve parameters. A crossing this near the start of its piece, at a new node, lets the piece after it be passed
+/// over while its value is still small.
 constexpr double kFarAlongCurve = 0.5;
+/// In the face's parametric tolerances, which are floats: how far outside a narrowed grid's box a crossing is still
+/// recorded.
+constexpr float kBesideNarrowedBox = 10;
 
 /// A piece of the boundary, with the silhouette function at its ends in the order of the loop.
 struct SampledPiece : LoopPiece {
@@ -146,7 +152,7 @@ class LoopSearch {
   std::optional<NOXMABCrvParam> CrossingByChains(const SampledPiece& piece) const {
     if (std::min(std::abs(piece.atStart), std::abs(piece.atEnd)) >= kNearSilhouette) return std::nullopt;
     if (piece.start.SquareDistance(piece.end) <= kMathTolerance) return std::nullopt;
-    for (const NOXcSilhSurface& chain : found_.GetSilhSurfaces()) {
+    for (const NOXcSilhSurface& chain : found_.Chains()) {
       if (!chain.first->next) continue;
       double ratio = RatioOnPiece(piece, *chain.first, *chain.first->next);
       if (const NOXcSnode* last = chain.Last(); last && !std::isnan(ratio) && !IsOnPiece(ratio)) {
@@ -171,9 +177,9 @@ class LoopSearch {
     followsNewNode_ = split.nodeIsNew && (isNearStart || !cosedge.pcurve);
     if (split.node && cosedge.pcurve) split.node->point = face_.Surface().EvalPoint(uv);
 
-    const double margin = 10 * std::max(face_.uTolerance, face_.vTolerance);
+    const double margin = kBesideNarrowedBox * std::max(face_.uTolerance, face_.vTolerance);
     if (grid_.State() != GridState::kNarrowed || grid_.Box().ContainsWithTolerance(uv, margin)) {
-      found_.AddInterSilh(&loop_, uv, split.node, !cosedge.pcurve, crossing.place);
+      found_.AddCrossingPoint(&loop_, uv, split.node, !cosedge.pcurve, crossing.place);
     }
     if (!split.divided) return piece;
 
@@ -211,22 +217,23 @@ class LoopSearch {
 /// boundary finds no crossing there when the silhouette function changes sign twice along the pole.
 void AddPoleCrossings(FaceSilhouettes& found) {
   const bool isCone = found.face.SpecType() == SurfaceSpecType::kCone;
-  if (isCone && found.GetSilhSurfaces().Count() != 2) return;
+  if (isCone && found.Chains().Count() != 2) return;
   const NOXcCosedge* pole = found.region.firstLoop->Cosedges().Find([](const NOXcCosedge& use) { return !use.pcurve; });
   if (!pole) return;
   NOXcNode& node = *pole->stretch->startNode;
   const auto isAtPole = [&](const NOXcSnode& point) { return NOXcNode::SamePoint(point.point, node.point, Tol()); };
-  const bool hasCrossingAtPole = found.GetInterSilhs().Any([&](const NOXcInterSilh& at) { return at.node == &node; });
+  const bool hasCrossingAtPole = found.CrossingPoints().Any([&](const NOXcInterSilh& at) { return at.node == &node; });
   if (!isCone && hasCrossingAtPole) return;
-  for (const NOXcSilhSurface& chain : found.GetSilhSurfaces()) {
+  for (const NOXcSilhSurface& chain : found.Chains()) {
     if (isCone) {
       if (const NOXcSnode* point = chain.Points().Find(isAtPole)) {
-        found.AddInterSilh(pole->loop, point->uv, &node, true, Place::kBack);
+        found.AddCrossingPoint(pole->loop, point->uv, &node, true, Place::kBack);
       }
       continue;
     }
     for (const NOXcSnode* end : {chain.first, chain.Last()}) {
-      if (end && !end->crossing && isAtPole(*end)) found.AddInterSilh(pole->loop, end->uv, &node, true, Place::kBack);
+      if (end && !end->crossing && isAtPole(*end))
+        found.AddCrossingPoint(pole->loop, end->uv, &node, true, Place::kBack);
     }
   }
 }

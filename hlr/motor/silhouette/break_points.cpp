@@ -7,9 +7,13 @@
 
 namespace {
 
+/// Where the value stays below this at both ends of a piece, it may pass through zero and back between them, so the
+/// piece's middle is sampled too.
 constexpr double kNearZero = 0.08;
+/// On a strip, the middle is also sampled where the change of the value along a piece reverses the change along the
+/// one before: where their product falls below minus this.
 constexpr double kSharpTurn = 0.05;
-constexpr int kMostSteps = 20;
+constexpr int kMostSteps = 20;  ///< Of false position, closing in on a break-point.
 
 struct BreakPoint {
   NOXMABCrvParam param;

@@ -96,7 +96,7 @@ class ChainBuilder {
     const Sample centre = search.At(search.SaddlePoint(box));
     if (!centre.IsZero(kDotTolerance)) return JoinBesideSaddle(cell, crossings, centre.value);
 
-    NOXcInterSilh* saddle = found_.AddInterSilh(nullptr, centre.uv, nullptr);
+    NOXcInterSilh* saddle = found_.AddCrossingPoint(nullptr, centre.uv, nullptr);
     for (const GridEdge& edge : crossings.edges) {
       NOXcConnection& arm = NewConnection();
       arm.saddle = saddle;
@@ -123,22 +123,25 @@ class ChainBuilder {
     return connection->chainNext != nullptr;
   }
 
-  /// Kind 1 for an arm of a saddle, numbered by the saddle's place among the crossing points; kind 0 for a grid edge.
+  /// Each connection of the ring is traced as its kind and its number: an arm of a saddle by the saddle's place among
+  /// the crossing points, a grid edge by its code.
   void ReportBrokenRing(NOXcConnection& start) const {
+    constexpr int kGridEdgeKind = 0;
+    constexpr int kSaddleArmKind = 1;
     if (!IsTraced(TraceTopic::kSilhouettes, 2)) return;
     Trace(TraceTopic::kSilhouettes, 2, "A silhouette is not correctly defined on the face \n");
     for (NOXcConnection* connection = &start; connection; connection = connection->chainNext) {
       if (connection->saddle) {
-        Trace(TraceTopic::kSilhouettes, 2, 1, ",", SaddleNumber(*connection->saddle), "\n");
+        Trace(TraceTopic::kSilhouettes, 2, kSaddleArmKind, ",", SaddleNumber(*connection->saddle), "\n");
       } else {
-        Trace(TraceTopic::kSilhouettes, 2, 0, ",", grid_.CodeOf(connection->edge), "\n");
+        Trace(TraceTopic::kSilhouettes, 2, kGridEdgeKind, ",", grid_.CodeOf(connection->edge), "\n");
       }
     }
   }
 
   int SaddleNumber(const NOXcInterSilh& saddle) const {
     int number = 0;
-    for (const NOXcInterSilh& crossing : found_.GetInterSilhs()) {
+    for (const NOXcInterSilh& crossing : found_.CrossingPoints()) {
       if (&crossing == &saddle) return number;
       ++number;
     }
@@ -171,8 +174,8 @@ class ChainBuilder {
 };
 
 void AttachChainEnds(const FaceSilhouettes& found) {
-  for (NOXcInterSilh& crossing : found.GetInterSilhs()) {
-    for (const NOXcSilhSurface& chain : found.GetSilhSurfaces()) {
+  for (NOXcInterSilh& crossing : found.CrossingPoints()) {
+    for (const NOXcSilhSurface& chain : found.Chains()) {
       for (NOXcSnode* end : {chain.first, chain.Last()}) {
         if (end && found.face.SameParam(end->uv, crossing.uv)) end->crossing = &crossing;
       }
@@ -200,13 +203,13 @@ bool BuildChains(FaceSilhouettes& found, const IsolineGrid& grid) {
   builder.ReportOpenChains();
   builder.CheckChains();
   AttachChainEnds(found);
-  if (grid.State() == GridState::kEnlarged && found.GetInterSilhs().Count() > 0) DropChainsOutside(found, grid.Box());
+  if (grid.State() == GridState::kEnlarged && found.CrossingPoints().Count() > 0) DropChainsOutside(found, grid.Box());
   return true;
 }
 
 void PlaceInterSilhNodes(FaceSilhouettes& found) {
   if (!found.firstChain) return;
-  for (NOXcInterSilh& saddle : found.GetInterSilhs()) {
+  for (NOXcInterSilh& saddle : found.CrossingPoints()) {
     if (saddle.loop) continue;
     if (const auto onBoundary = found.region.FindBoundaryPoint(saddle.uv)) {
       saddle.loop = onBoundary->cosedge->loop;

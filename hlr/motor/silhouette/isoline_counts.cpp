@@ -6,6 +6,7 @@
 
 #include "hlr/motor/records/records.h"
 #include "hlr/motor/records/trace.h"
+#include "hlr/motor/silhouette/param_box.h"
 #include "math/geometry/evaluation/surface_grid_evaluation.h"
 
 namespace {
@@ -20,6 +21,8 @@ constexpr int kMostStripIsolines = 256;
 
 /// Makes even a flat surface turn a little, so that a silhouette is sought on it.
 constexpr double kCosineDamping = 0.99999;
+// In radians. A torus, or a face whose normal turns by a half turn along v within the margin, gets one isoline in u
+// more than the fewest where its normal turns noticeably along u.
 constexpr double kNoticeableTurn = 0.3;
 constexpr double kHalfTurnMargin = 0.01;
 

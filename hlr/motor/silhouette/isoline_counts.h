@@ -19,12 +19,3 @@ inline constexpr int kMostIsolines = 128;
 /// Chooses how densely `box` is searched for silhouettes of the face, from how far the normal turns along its two
 /// middle isolines; nothing when it hardly turns at all. Also sets the face's u and v tolerances.
 std::optional<IsolineCounts> SetIsolineGrid(NOXcHface& face, const NOXMABSurLimits& box);
-
-inline NOXMABMath2DPoint LowCorner(const NOXMABSurLimits& box) { return {box.GetUMin(), box.GetVMin()}; }
-inline NOXMABMath2DPoint HighCorner(const NOXMABSurLimits& box) { return {box.GetUMax(), box.GetVMax()}; }
-inline NOXMABMath2DVector Diagonal(const NOXMABSurLimits& box) { return HighCorner(box) - LowCorner(box); }
-
-/// The part of `box` between two corners that are given as fractions of it.
-inline NOXMABSurLimits PartOf(const NOXMABSurLimits& box, const NOXMABMath2DPoint& low, const NOXMABMath2DPoint& high) {
-  return {NOXMABSurParam(low.x, low.y, box), NOXMABSurParam(high.x, high.y, box), true};
-}

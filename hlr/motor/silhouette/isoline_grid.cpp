@@ -4,6 +4,7 @@
 
 #include "hlr/framework/debug/channels.h"
 #include "hlr/motor/records/trace.h"
+#include "hlr/motor/silhouette/param_box.h"
 #include "hlr/motor/silhouette/root_search.h"
 #include "hlr/motor/view/view.h"
 #include "math/geometry/evaluation/surface_grid_evaluation.h"
@@ -13,18 +14,25 @@ namespace {
 /// How far, as a fraction of the box, a sample keeps away from a pole or from a zero.
 constexpr double kNudge = 0.001;
 
-constexpr int kTooManyZeros = 5;
+// A node whose value is below the threshold lies on the silhouette, and tells nothing of its course.
+constexpr int kTooManyZeros = 5;  ///< From this many such nodes on, the grid is moved and sampled again.
+/// The share of such nodes in the moved grid from which its columns that lie wholly on the silhouette are dropped.
 constexpr double kMostlyZeros = 0.6;
+constexpr int kFewFlatColumns = 2;     ///< So few of those columns are kept.
+constexpr int kFewestColumnsLeft = 2;  ///< The columns that must remain once they are dropped.
+/// Below which a value counts as zero in the moved grid.
 constexpr double kRetryThreshold = kDotTolerance / 100;
 
+// How far each side of the box moves when the grid is shrunk or enlarged, as a share of the box.
 constexpr double kLargestMargin = 0.02;
-constexpr double kMarginInSteps = 0.4;
-constexpr double kTorusPoleMarginFactor = 10;
+constexpr double kMarginInSteps = 0.4;         ///< Of a grid step, unless that is more than the largest margin.
+constexpr double kTorusPoleMarginFactor = 10;  ///< A torus with a pole in its boundary shrinks this much further.
 
-constexpr double kBandHalfWidthInSteps = 0.3;
-constexpr int kMarchStepsPerIsoline = 10;
-constexpr int kNarrowedDensity = 4;
-constexpr double kCutTolerance = 0.1;
+// Narrowing the grid onto a band about one isoline.
+constexpr double kBandHalfWidthInSteps = 0.3;  ///< Of a grid step, on either side of the isoline.
+constexpr int kMarchStepsPerIsoline = 10;  ///< Along the box's diagonal, per isoline in u, in seeking the band's sides.
+constexpr int kNarrowedDensity = 4;        ///< How many times as many isolines the narrowed grid has.
+constexpr double kCutTolerance = 0.1;      ///< In space: how near the boundary an end of a cut must lie.
 
 bool HasPole(const NOXcSloop& loop) {
   return loop.Cosedges().Any([](const NOXcCosedge& cosedge) { return !cosedge.pcurve; });
@@ -37,7 +45,7 @@ NOXcSnode* AnchorOnCosedge(FaceSilhouettes& found, const NOXcCosedge& cosedge, c
   if (!split.divided) return nullptr;
 
   auto* anchored = new NOXcSnode(split.node->point, cosedge.GetSurfaceParam(*param));
-  anchored->crossing = found.AddInterSilh(cosedge.loop, anchored->uv, split.node);
+  anchored->crossing = found.AddCrossingPoint(cosedge.loop, anchored->uv, split.node);
   return anchored;
 }
 
@@ -62,12 +70,22 @@ struct IsolineGrid::Pass {
   bool HasBothSigns() const { return smallest <= -kDotTolerance && largest >= kDotTolerance; }
   bool IsOneLine(int axis) const { return firstUsable[axis] == lastUsable[axis]; }
 
+  /// Nodes come row by row, so the last one noted is in the highest row.
+  void NoteUsable(const GridNode& node) {
+    firstUsable = {std::min(firstUsable[kU], node[kU]), std::min(firstUsable[kV], node[kV])};
+    lastUsable = {std::max(lastUsable[kU], node[kU]), node[kV]};
+  }
+  void NoteValue(double value) {
+    smallest = std::min(smallest, value);
+    largest = std::max(largest, value);
+  }
+
   GridNode firstUsable;  ///< The corners of the block of nodes that are clearly off the silhouette.
   GridNode lastUsable{};
   int zeroCount = 0;
   bool hasZerosAtPole = false;
-  double smallest = 2;
-  double largest = -2;
+  double smallest = kBeyondEveryValue;
+  double largest = -kBeyondEveryValue;
 };
 
 bool IsolineGrid::EvaluateGrid(FaceSilhouettes& found) {
@@ -119,7 +137,7 @@ bool IsolineGrid::SampleUntilUsable(FaceSilhouettes& found, const NOXMABSurLimit
 
   isNotImproved_ = retry.zeroCount >= first.zeroCount;
   const int flatColumns = !isNotImproved_ && retry.zeroCount >= kMostlyZeros * NodeCount() ? CountFlatColumns() : 0;
-  if (flatColumns <= 2 || counts_[kU] - flatColumns < 2) return retry.HasBothSigns();
+  if (flatColumns <= kFewFlatColumns || counts_[kU] - flatColumns < kFewestColumnsLeft) return retry.HasBothSigns();
   counts_[kU] -= flatColumns;
   return SampleUntilUsable(found, isolineBox_);
 }
@@ -128,18 +146,8 @@ IsolineGrid::Pass IsolineGrid::SampleOver(const NOXMABSurLimits& box) {
   NOXMABSurEvalResult& samples = SharedSurfaceEval();
   face_->Surface().EvalGrid(box, kSurPoint | kSurNormal, counts_[kU], counts_[kV], samples);
   const NOXMABMathGridOfVectors& normals = samples.GetNormalGrid();
-  const auto pointAt = [&points = samples.GetPointGrid()](GridNode node) {
-    return points.GetPoint(node[kU], node[kV]);
-  };
-  const auto liesOnCollapsedSide = [&](const GridNode& node) {
-    if (IsInner(node, kU) == IsInner(node, kV)) return false;
-    const int along = IsInner(node, kU) ? kU : kV;
-    GridNode start = node;
-    GridNode end = node;
-    start[along] = 0;
-    end[along] = counts_[along] - 1;
-    return pointAt(start).DistanceTo(pointAt(end)) < Tol10();
-  };
+  const NOXMABMathGridOfPoints& points = samples.GetPointGrid();
+  const auto pointAt = [&points](GridNode node) { return points.GetPoint(node[kU], node[kV]); };
 
   values_.resize(NodeCount());
   const double sign = face_->NormalSign();
@@ -155,19 +163,28 @@ IsolineGrid::Pass IsolineGrid::SampleOver(const NOXMABSurLimits& box) {
     for (node[kU] = 0; node[kU] < counts_[kU]; ++node[kU]) {
       double value = sign * Dot(normals.GetVector(node[kU], node[kV]), directionAt(node));
       if (std::abs(value) >= threshold_) {
-        pass.firstUsable = {std::min(pass.firstUsable[kU], node[kU]), std::min(pass.firstUsable[kV], node[kV])};
-        pass.lastUsable = {std::max(pass.lastUsable[kU], node[kU]), node[kV]};
+        pass.NoteUsable(node);
       } else {
         ++pass.zeroCount;
-        pass.hasZerosAtPole |= liesOnCollapsedSide(node);
+        pass.hasZerosAtPole |= LiesOnCollapsedSide(points, node);
         value = ValueBeside(node, value);
       }
-      pass.smallest = std::min(pass.smallest, value);
-      pass.largest = std::max(pass.largest, value);
+      pass.NoteValue(value);
       values_[IndexOf(node)] = value;
     }
   }
   return pass;
+}
+
+/// Whether the node lies on a side of the grid whose nodes the surface gathers into one point, as at a pole.
+bool IsolineGrid::LiesOnCollapsedSide(const NOXMABMathGridOfPoints& points, const GridNode& node) const {
+  if (IsInner(node, kU) == IsInner(node, kV)) return false;
+  const int along = IsInner(node, kU) ? kU : kV;
+  GridNode start = node;
+  GridNode end = node;
+  start[along] = 0;
+  end[along] = counts_[along] - 1;
+  return points.GetPoint(start[kU], start[kV]).DistanceTo(points.GetPoint(end[kU], end[kV])) < Tol10();
 }
 
 double IsolineGrid::ValueBeside(const GridNode& node, double ownValue) const {

@@ -6,6 +6,8 @@
 #include "hlr/motor/silhouette/isoline_counts.h"
 #include "hlr/motor/silhouette/silhouette_records.h"
 
+class NOXMABMathGridOfPoints;
+
 /// How the grid differs from the face's parameter box. A grid is moved when too many of its nodes lie on the silhouette
 /// to tell its course, as happens in a view along an axis.
 enum class GridState { kFirst, kShrunk, kNarrowed, kEnlarged };
@@ -66,6 +68,7 @@ class IsolineGrid {
   void SetUpGridBox();
   bool SampleUntilUsable(FaceSilhouettes& found, const NOXMABSurLimits& box);
   Pass SampleOver(const NOXMABSurLimits& box);
+  bool LiesOnCollapsedSide(const NOXMABMathGridOfPoints& points, const GridNode& node) const;
   double ValueBeside(const GridNode& node, double ownValue) const;
   int CountFlatColumns() const;
 

@@ -25,7 +25,7 @@ const Sample& NearerToZero(const Sample& a, const Sample& b) { return std::abs(a
 Sample RootSearch::At(const NOXMABSurParam& uv) const { return {uv, face_.SilhouetteFunction(uv)}; }
 
 Sample RootSearch::CloseIn(Sample a, Sample b, double threshold, const Stepping& stepping) const {
-  Sample last{a.uv, 2};
+  Sample last{a.uv, kBeyondEveryValue};
   for (int step = 0; step < stepping.mostSteps; ++step) {
     const double ratio = std::clamp(a.value / (a.value - b.value), stepping.smallestRatio, stepping.largestRatio);
     const Sample before = std::exchange(last, At(ParamBetween(ratio, a.uv, b.uv)));

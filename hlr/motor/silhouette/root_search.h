@@ -5,6 +5,9 @@
 #include "hlr/motor/records/forward.h"
 #include "math/geometry/parameters/surface_limits.h"
 
+/// The silhouette function is a cosine, so no value of it reaches this.
+inline constexpr double kBeyondEveryValue = 2;
+
 /// A parameter with the silhouette function's value there.
 struct Sample {
   NOXMABSurParam uv;

@@ -34,7 +34,7 @@ class EdgeMaker {
       return MakeEdgesFrom(*start);
     }
     NOXcSnode* last = chain.Last();
-    if (last && found_.GetInterSilhs().Count() == 0 && NearlyCloses(*chain.first, *last)) last->LinkTo(*chain.first);
+    if (last && found_.CrossingPoints().Count() == 0 && NearlyCloses(*chain.first, *last)) last->LinkTo(*chain.first);
     if (chain.IsRing()) MakeClosedEdge(*chain.first);
   }
 
@@ -53,7 +53,7 @@ class EdgeMaker {
   void MakeClosedEdge(NOXcSnode& start) {
     if (!StretchInsideFace(found_, {start, start})) return;
     start.crossing =
-        found_.AddInterSilh(nullptr, start.uv, &TheModel().NewNode(nullptr, start.point, NodeKind::kInterior));
+        found_.AddCrossingPoint(nullptr, start.uv, &TheModel().NewNode(nullptr, start.point, NodeKind::kInterior));
     MakeSilhouetteEdge({start, start});
   }
 
@@ -91,5 +91,5 @@ void CreateSilhouetteEdges(FaceSilhouettes& found, const IsolineGrid& grid) {
   NOXMABHLRTemporaryFactory* factory = found.face.face->GetTemporaryFactory();
   if (!factory) return;
   EdgeMaker maker(found, grid, *factory);
-  for (const NOXcSilhSurface& chain : found.GetSilhSurfaces()) maker.MakeEdgesOf(chain);
+  for (const NOXcSilhSurface& chain : found.Chains()) maker.MakeEdgesOf(chain);
 }

@@ -1,9 +1,9 @@
 #include "hlr/motor/silhouette/silhouette_records.h"
 
-NOXcInterSilh* FaceSilhouettes::AddInterSilh(NOXcSloop* loop, const NOXMABSurParam& uv, NOXcNode* node, bool isAtPole,
-                                             Place place) {
+NOXcInterSilh* FaceSilhouettes::AddCrossingPoint(NOXcSloop* loop, const NOXMABSurParam& uv, NOXcNode* node,
+                                                 bool isAtPole, Place place) {
   const auto isRepeated = [&](const NOXcInterSilh& other) { return other.loop == loop && other.node == node; };
-  if (node && node->kind == NodeKind::kVertex && GetInterSilhs().Any(isRepeated)) return nullptr;
+  if (node && node->kind == NodeKind::kVertex && CrossingPoints().Any(isRepeated)) return nullptr;
 
   auto* crossing = new NOXcInterSilh(loop, uv);
   crossing->node = node;

@@ -106,13 +106,13 @@ class FaceSilhouettes {
 
   explicit FaceSilhouettes(NOXcHface& face) : face(face), region(*face.firstRegion) {}
 
-  Chain<NOXcInterSilh> GetInterSilhs() const { return Chain(crossings_.first); }
-  Chain<NOXcSilhSurface> GetSilhSurfaces() const { return Chain(firstChain); }
-  Chain<NOXcSilhFace> GetSilhFaces() const { return Chain(firstEdge); }
+  Chain<NOXcInterSilh> CrossingPoints() const { return Chain(crossings_.first); }
+  Chain<NOXcSilhSurface> Chains() const { return Chain(firstChain); }
+  Chain<NOXcSilhFace> Edges() const { return Chain(firstEdge); }
 
   /// Null when the loop has a crossing point on that node already, and the node is a plain vertex.
-  NOXcInterSilh* AddInterSilh(NOXcSloop* loop, const NOXMABSurParam& uv, NOXcNode* node, bool isAtPole = false,
-                              Place place = Place::kFront);
+  NOXcInterSilh* AddCrossingPoint(NOXcSloop* loop, const NOXMABSurParam& uv, NOXcNode* node, bool isAtPole = false,
+                                  Place place = Place::kFront);
 
   void AddChain(NOXcSnode& first) { firstChain = new NOXcSilhSurface(first, firstChain); }
   NOXcSnode& NewPoint(const NOXMABSurParam& uv) const { return *new NOXcSnode(face.Surface().EvalPoint(uv), uv); }

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "hlr/motor/silhouette/chain_span.h"
-#include "hlr/motor/silhouette/isoline_counts.h"
+#include "hlr/motor/silhouette/param_box.h"
 
 namespace {
 

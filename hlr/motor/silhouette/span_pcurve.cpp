@@ -5,17 +5,17 @@
 
 #include "hlr/framework/temporary/temporary_factory.h"
 #include "hlr/motor/silhouette/chain_span.h"
-#include "hlr/motor/silhouette/isoline_counts.h"
+#include "hlr/motor/silhouette/param_box.h"
 #include "hlr/motor/silhouette/root_search.h"
 #include "math/geometry/parameters/surface_param_set.h"
 
 namespace {
 
-constexpr double kThinningRatio = 0.1;  ///< Of the mean step.
-constexpr double kRefinementRatio = 0.3;
-constexpr double kFinestRefinement = 0.1;  ///< In the parameter plane.
-constexpr int kDeepestRefinement = 11;
-constexpr double kProbeRatio = 0.01;  ///< Of the step that is halved.
+constexpr double kThinningRatio = 0.1;     ///< Of the mean step: a point with a shorter step on either side is dropped.
+constexpr double kRefinementRatio = 0.3;   ///< Of the mean step: a step at least this long is halved.
+constexpr double kFinestRefinement = 0.1;  ///< In the parameter plane: no shorter step is ever halved.
+constexpr int kDeepestRefinement = 11;     ///< Halvings of one step, at the most.
+constexpr double kProbeRatio = 0.01;       ///< Of the step that is halved.
 
 double MeanStep(const ChainSpan& span) {
   double length = 0;

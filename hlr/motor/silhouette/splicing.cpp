@@ -46,7 +46,7 @@ struct SilhouetteEnd {
 
 std::vector<SilhouetteEnd> EndsOfOpenSilhouettes(const FaceSilhouettes& found) {
   std::vector<SilhouetteEnd> ends;
-  for (const NOXcSilhFace& edge : found.GetSilhFaces()) {
+  for (const NOXcSilhFace& edge : found.Edges()) {
     if (edge.IsClosed()) continue;
     ends.push_back({edge.start, &edge.Backward(), &edge.Forward()});
     ends.push_back({edge.end, &edge.Forward(), &edge.Backward()});
@@ -93,7 +93,7 @@ bool IsInRing(const NOXcCosedge& first) {
 }  // namespace
 
 bool SpliceSilhouettes(const FaceSilhouettes& found) {
-  for (const NOXcSilhFace& edge : found.GetSilhFaces()) {
+  for (const NOXcSilhFace& edge : found.Edges()) {
     if (!edge.IsClosed()) continue;
     for (NOXcCosedge* cosedge : {&edge.Forward(), &edge.Backward()}) cosedge->LinkTo(*cosedge);
   }
