@@ -107,19 +107,27 @@ TEST(Classifiers, AgreeWithRaysOnTurnedParts) {
   EXPECT_GT(hidden, compared / 5);
 }
 
-/// A point within the tolerance of a sphere lies on it, whether a little inside or outside: the sphere hides it only
-/// where its line of sight runs into the sphere.
-TEST(Classifiers, PointOnSphereIsHiddenOnlyFromBehind) {
+/// Calls `test` with each region of a dome's spherical cap that faces the eye, the cap's sphere and the direction
+/// towards the eye, in an oblique parallel view.
+template <typename Test>
+void ForEachFrontSphereRegion(Test test) {
   const KnownShape dome = Turned({{0, -10}, {10, -10}, {10, 0, 1}, {0, 10}});
   const NOXMABHLRCamera camera{{60, -80, 50}, {0, 0, 0}, ProjectionKind::kParallel};
   WalkedScene walked;
   AddShapes(walked, {dome});
   const PreparedView prepared(walked, camera);
   const NOXMABMathVector toEye = UnitVector(camera.eye - camera.target);
-  int tested = 0;
   TheModel().ForEachRegion([&](NOXcSface& region) {
     const auto* sphere = region.face->Surface().GetSpecAs<NOXMABHLRSphereSpec>();
-    if (!sphere || region.facing <= 0) return;
+    if (sphere && region.facing > 0) test(region, *sphere, toEye);
+  });
+}
+
+/// A point within the tolerance of a sphere lies on it, whether a little inside or outside: the sphere hides it only
+/// where its line of sight runs into the sphere.
+TEST(Classifiers, PointOnSphereIsHiddenOnlyFromBehind) {
+  int tested = 0;
+  ForEachFrontSphereRegion([&](NOXcSface& region, const NOXMABHLRSphereSpec& sphere, const NOXMABMathVector& toEye) {
     const struct {
       const char* name;
       double side;    ///< Along the line of sight, towards the eye.
@@ -133,7 +141,7 @@ TEST(Classifiers, PointOnSphereIsHiddenOnlyFromBehind) {
                   {"far side, outside", -1, 20, SideOfSurface::kBehind}};
     for (const auto& [name, side, height, expected] : kCases) {
       SCOPED_TRACE(name);
-      const NOXMABMathPoint point = sphere->GetCentre() + (side * (sphere->GetRadius() + height * Tol())) * toEye;
+      const NOXMABMathPoint point = sphere.GetCentre() + (side * (sphere.GetRadius() + height * Tol())) * toEye;
       const ViewRecord record{.point = point, .inView = TheView().Project(point)};
       const auto found = ClassifyAnalytically(region, record, Tol());
       ASSERT_TRUE(found.has_value());
@@ -152,16 +160,8 @@ TEST(Classifiers, PointOnSphereIsHiddenOnlyFromBehind) {
 /// the outline, where it lies outside every sample triangle or even every cell's box, unless the region is too thin in
 /// its parameters to be sampled at all.
 TEST(Classifiers, SampledSphereHidesWhatLiesRightBehindIt) {
-  const KnownShape dome = Turned({{0, -10}, {10, -10}, {10, 0, 1}, {0, 10}});
-  const NOXMABHLRCamera camera{{60, -80, 50}, {0, 0, 0}, ProjectionKind::kParallel};
-  WalkedScene walked;
-  AddShapes(walked, {dome});
-  const PreparedView prepared(walked, camera);
-  const NOXMABMathVector toEye = UnitVector(camera.eye - camera.target);
   int tested = 0;
-  TheModel().ForEachRegion([&](NOXcSface& region) {
-    const auto* sphere = region.face->Surface().GetSpecAs<NOXMABHLRSphereSpec>();
-    if (!sphere || region.facing <= 0) return;
+  ForEachFrontSphereRegion([&](NOXcSface& region, const NOXMABHLRSphereSpec& sphere, const NOXMABMathVector& toEye) {
     const NOXMABMathVector across = UnitVector(Cross(toEye, NOXMABMathK));
     const struct {
       const char* name;
@@ -175,7 +175,7 @@ TEST(Classifiers, SampledSphereHidesWhatLiesRightBehindIt) {
                   {"a node there", 0.999, true}};
     for (const auto& [name, offAxis, isNode] : kCases) {
       SCOPED_TRACE(name);
-      const NOXMABMathPoint point = sphere->GetCentre() + sphere->GetRadius() * (offAxis * across - 1.5 * toEye);
+      const NOXMABMathPoint point = sphere.GetCentre() + sphere.GetRadius() * (offAxis * across - 1.5 * toEye);
       ViewRecord record{.point = point, .inView = TheView().Project(point)};
       if (isNode) record.node = new NOXcNode(nullptr, point, NodeKind::kInterior);
       const ViewPosition position = region.PointPosition(record, Tol());
