@@ -100,9 +100,10 @@ INSTANTIATE_TEST_SUITE_P(, GalleryPart, testing::ValuesIn(GalleryParts()), [](co
 
 // Views of parts beyond their ten, each of which once came out wrong: a sheet whose lines run along the line of sight
 // and whose silhouettes are traced a little off the true contour, seen obliquely, in perspective and within a hair of
-// an axis; a knob seen from below, where a fold of its dome hides nodes of the same face.
+// an axis; a knob seen from below, where a fold of its dome hides nodes of the same face; a bearing whose ball outline
+// crosses the edge of its outer ring twice, close together, behind that ring.
 TEST(FurtherViews, AreTheTrueDrawings) {
-  for (const std::string part : {"knob", "wavy_sheet"}) {
+  for (const std::string part : {"ball_bearing", "knob", "wavy_sheet"}) {
     const std::vector<ExpectedView> views = ReadViews(TAVIK_SOURCE_DIR "/tests/data/further_views/" + part + ".views");
     ASSERT_FALSE(views.empty());
     for (const ExpectedView& expected : views) {

@@ -11,6 +11,12 @@ NOXMABCrvParam ClampBetween(const NOXMABCrvParam& param, const NOXMABCrvParam& a
   return std::clamp(param, std::min(a, b), std::max(a, b));
 }
 
+/// A refinement that ends on or beyond a neighbouring boundary has found another crossing of the same two curves.
+bool IsWellBetween(const NOXMABCrvParam& param, const NOXMABCrvParam& a, const NOXMABCrvParam& b, double margin) {
+  return std::min(a, b) < param && param < std::max(a, b) && ParamDistance(param, a) > margin &&
+         ParamDistance(param, b) > margin;
+}
+
 void ClampJump(const NOXcSedge& stretch, NOXcJump& jump) {
   jump.param = ClampBetween(jump.param, stretch.startParam, stretch.endParam);
 }
@@ -47,7 +53,8 @@ void RefineBoundary(NOXcSegment& segment) {
   if (!RefineCrossing(stretch, contour, crossing) && !AlignWithView(stretch, contour, crossing)) return;
 
   NOXcSegment& next = *segment.next;
-  jump.param = segment.endParam = next.startParam = ClampBetween(crossing.param, segment.startParam, next.endParam);
+  if (!IsWellBetween(crossing.param, segment.startParam, next.endParam, stretch.ParamTolerance())) return;
+  jump.param = segment.endParam = next.startParam = crossing.param;
   jump.otherParam = crossing.otherParam;
 }
 
