@@ -112,6 +112,9 @@ NOXcNode* SplitAtFirstCusp(NOXcSedge& stretch, const NOXcNode* lastCusp) {
   return nullptr;
 }
 
+/// On a closed body, a cusp between an open one and a covered one lies behind the body's own face, which does not count
+/// at its own nodes. A sheet gives no such cover: its farther branch already carries the fold in its jump, and an open
+/// edge may cut the rest of the face away, so there the covered cusp keeps the count its node is given.
 void CountFoldsOverCusps(const NOXcHedge& silhouette) {
   const auto count = [](const NOXcNode& one, NOXcNode& other) {
     if (one.kind == NodeKind::kOpenCusp && other.kind == NodeKind::kCoveredCusp) other.hidingCount = 1;
@@ -130,7 +133,7 @@ void NOXcSmodel::FindBreakPoints() {
     for (const NOXcSilHedge& link : face.Silhouettes()) {
       const NOXcNode* lastCusp = nullptr;
       for (NOXcSedge& stretch : link.edge->Stretches()) lastCusp = SplitAtFirstCusp(stretch, lastCusp);
-      if (face.hasBreakPoints) CountFoldsOverCusps(*link.edge);
+      if (face.hasBreakPoints && motorState.modelIsManifold) CountFoldsOverCusps(*link.edge);
     }
   }
 }
