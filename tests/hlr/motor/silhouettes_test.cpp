@@ -24,6 +24,12 @@ NOXMABMathPoint EyeAt(double azimuth, double elevation, double distance, const N
                                               std::cos(elevation) * std::sin(azimuth), std::sin(elevation));
 }
 
+/// Each curve comes within `tolerance` of the other everywhere.
+void ExpectSameCurves(const std::vector<Polyline>& found, const std::vector<Polyline>& truth, double tolerance) {
+  EXPECT_LE(FarthestFrom(found, truth), tolerance);
+  EXPECT_LE(FarthestFrom(truth, found), tolerance);
+}
+
 /// The vector to the eye from `point`, for a view of either kind.
 NOXMABMathVector ToEye(const NOXMABHLRCamera& camera, const NOXMABMathPoint& point) {
   return camera.kind == ProjectionKind::kPerspective ? camera.eye - point : camera.eye - camera.target;
@@ -198,9 +204,7 @@ TEST(SilhouettesTest, FollowTheirClosedForms) {
     const ProjectedScene projected(scene, row.camera);
     const std::vector<Polyline> found = SilhouettePolylines(projected.Model());
     const std::vector<Polyline> truth = row.closedForm(row.camera);
-    const double tolerance = 3e-3 * row.radius;
-    EXPECT_LE(FarthestFrom(found, truth), tolerance);
-    EXPECT_LE(FarthestFrom(truth, found), tolerance);
+    ExpectSameCurves(found, truth, 3e-3 * row.radius);
   }
 }
 
@@ -216,8 +220,7 @@ TEST(SilhouettesTest, TorusNearlySideOnPassesItsSaddlesBy) {
     const ProjectedScene projected(scene, camera);
     const std::vector<Polyline> found = SilhouettePolylines(projected.Model());
     const std::vector<Polyline> truth = TorusOutline(camera, 35, 12);
-    EXPECT_LE(FarthestFrom(found, truth), 2e-2 * 12);
-    EXPECT_LE(FarthestFrom(truth, found), 2e-2 * 12);
+    ExpectSameCurves(found, truth, 2e-2 * 12);
   }
 }
 
@@ -347,9 +350,7 @@ TEST(SilhouettesTest, FollowTheRulingsOfRuledSurfaces) {
     const ProjectedScene projected(scene, row.camera);
     const std::vector<Polyline> found = SilhouettePolylines(projected.Model());
     const std::vector<Polyline> truth = row.closedForm(row.camera);
-    const double tolerance = 3e-3 * row.radius;
-    EXPECT_LE(FarthestFrom(found, truth), tolerance);
-    EXPECT_LE(FarthestFrom(truth, found), tolerance);
+    ExpectSameCurves(found, truth, 3e-3 * row.radius);
   }
   EXPECT_GT(ruled, 100);
 }

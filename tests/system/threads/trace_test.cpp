@@ -71,17 +71,25 @@ void TraceALockAndAMessage() {
   NOXMABThrTrace::TraceAlways("always\n");
 }
 
-/// A port of the loopback address on which nothing listens.
-int UnusedPort() {
-  const int probe = socket(AF_INET, SOCK_STREAM, 0);
+/// A socket that listens on a free port of the loopback address, which it gives through `port`.
+int ListenOnLoopback(int& port) {
+  const int listener = socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  EXPECT_EQ(bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  EXPECT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
   socklen_t length = sizeof address;
-  getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
-  close(probe);
-  return ntohs(address.sin_port);
+  getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+  EXPECT_EQ(listen(listener, 1), 0);
+  port = ntohs(address.sin_port);
+  return listener;
+}
+
+/// A port of the loopback address on which nothing listens.
+int UnusedPort() {
+  int port = 0;
+  close(ListenOnLoopback(port));
+  return port;
 }
 
 TEST(ThreadTrace, GoesWhereTheEnvironmentSays) {
@@ -141,15 +149,9 @@ TEST(ThreadTrace, NamesTheThreadAndItsObjectOnEachLine) {
 
 TEST(ThreadTrace, FallsBackToStandardErrorWhenItsReaderCloses) {
   InOwnProcess([] {
-    const int listener = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    socklen_t length = sizeof address;
-    getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
-    ASSERT_EQ(listen(listener, 1), 0);
-    setenv("MABThrDebug", ("PORT:" + std::to_string(ntohs(address.sin_port))).c_str(), 1);
+    int port = 0;
+    const int listener = ListenOnLoopback(port);
+    setenv("MABThrDebug", ("PORT:" + std::to_string(port)).c_str(), 1);
     setenv("MABThrDebug_Host", "127.0.0.1", 1);
 
     std::string received;
@@ -179,15 +181,9 @@ TEST(ThreadTrace, FallsBackToStandardErrorWhenItsReaderCloses) {
 
 TEST(ThreadTrace, SendsLinesEndedByAZeroByte) {
   InOwnProcess([] {
-    const int listener = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    socklen_t length = sizeof address;
-    getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
-    ASSERT_EQ(listen(listener, 1), 0);
-    setenv("MABThrDebug", ("PORT:" + std::to_string(ntohs(address.sin_port))).c_str(), 1);
+    int port = 0;
+    const int listener = ListenOnLoopback(port);
+    setenv("MABThrDebug", ("PORT:" + std::to_string(port)).c_str(), 1);
     unsetenv("MABThrDebug_Host");
     NOXMABThrTrace::TraceAlways("first\n");
     NOXMABThrTrace::TraceAlways("second\n");
