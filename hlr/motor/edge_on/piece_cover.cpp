@@ -106,7 +106,8 @@ NOXcViewTrace::PieceCover NOXcViewTrace::Cover(const NOXcMedge& piece) const {
   const auto paramAt = [&](double place) {
     if (place == atStart) return piece.param;
     if (place == atEnd) return piece.GetEndParam();
-    if (!piece.IsCurved()) return PlaceOnStraightPiece(piece, place);
+    // In perspective the image of a straight piece is no longer divided in the ratio of its parameter.
+    if (!piece.IsCurved() && !TheView().IsPerspective()) return PlaceOnStraightPiece(piece, place);
     return FindPlaceOnPiece(piece, place).value_or(PlaceOnStraightPiece(piece, place));
   };
   const bool runsUp = atStart <= atEnd;

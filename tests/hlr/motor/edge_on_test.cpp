@@ -1,0 +1,322 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "hlr/motor/edge_on/edge_on_pass.h"
+#include "hlr/motor/edge_on/view_trace.h"
+#include "hlr/motor/model/model.h"
+#include "tests/hlr/motor/prepared_view.h"
+#include "tests/hlr/motor/projected_scene.h"
+
+namespace {
+
+using Point2 = NOXMABMath2DPoint;
+
+/// The corners of the outer loop of a face's first region, in the model.
+std::vector<NOXMABMathPoint> OutlineCorners(const NOXcHface& face) {
+  std::vector<NOXMABMathPoint> corners;
+  for (const NOXcCosedge& cosedge : face.firstRegion->firstLoop->Cosedges()) {
+    corners.push_back(cosedge.GetStartNode()->point);
+  }
+  return corners;
+}
+
+/// Newell's normal of a plane polygon.
+NOXMABMathVector NormalOf(const std::vector<NOXMABMathPoint>& corners) {
+  NOXMABMathVector normal;
+  for (std::size_t i = 0; i < corners.size(); ++i) {
+    const NOXMABMathPoint& a = corners[i];
+    const NOXMABMathPoint& b = corners[(i + 1) % corners.size()];
+    normal += NOXMABMathVector((a.y - b.y) * (a.z + b.z), (a.z - b.z) * (a.x + b.x), (a.x - b.x) * (a.y + b.y));
+  }
+  return UnitVector(normal);
+}
+
+NOXMABMathVector ToEye(const NOXMABHLRCamera& camera) { return UnitVector(camera.eye - camera.target); }
+
+NOXMABHLRCamera Tilted(double angle) { return Parallel({0, -100 * std::cos(angle), 100 * std::sin(angle)}); }
+
+// A plane face is a line in the view when it holds the line of sight within the dot tolerance 1e-4: the line passes
+// through the images of the face's corners, and its range spans them.
+TEST(ViewTraceTest, PlaneHoldingTheLineOfSightIsALine) {
+  // The last eye lies in the plane of the top.
+  const std::vector<NOXMABHLRCamera> cameras = {Tilted(0), Tilted(0.5e-4), Tilted(2e-4), Perspective({20, -100, 5})};
+  for (const NOXMABHLRCamera& camera : cameras) {
+    SCOPED_TRACE(testing::Message() << "eye " << camera.eye.y << ' ' << camera.eye.z);
+    WalkedScene scene;
+    AddShapes(scene, {Prism({Rectangle(10, 10)}, 10).Placed(translate_transf({-5, -5, -5}))});
+    const ProjectedScene projected(scene, camera);
+    int lines = 0;
+    for (const NOXcHface& face : projected.Model().Faces()) {
+      const std::vector<NOXMABMathPoint> corners = OutlineCorners(face);
+      const NOXMABMathVector toEye =
+          camera.kind == ProjectionKind::kPerspective ? UnitVector(camera.eye - corners.front()) : ToEye(camera);
+      const double across = std::abs(Dot(NormalOf(corners), toEye));
+      const NOXcViewTrace trace(face);
+      ASSERT_EQ(NOXcViewTrace::KindOf(face), trace.Kind());
+      EXPECT_EQ(trace.Kind(), across < 1e-4 ? TraceKind::kLine : TraceKind::kNone) << across;
+      if (trace.Kind() != TraceKind::kLine) continue;
+      ++lines;
+      TraceRange spanned;
+      for (const NOXMABMathPoint& corner : corners) {
+        const NOXMABMathPoint inView = projected.View().Project(corner);
+        const double param = trace.ParamOf(inView);
+        spanned.Add(param);
+        // The images stray from the line by as much as the face leans out of the line of sight.
+        EXPECT_LT(trace.PointAt(param).DistanceTo(Flat(inView)), 20 * (across + 1e-6));
+      }
+      EXPECT_NEAR(trace.Range().low, spanned.low, 1e-9);
+      EXPECT_NEAR(trace.Range().high, spanned.high, 1e-9);
+    }
+    EXPECT_GT(lines, 0);
+  }
+}
+
+const KnownShape kCylinder = Turned({{0, 0}, {5, 0}, {5, 10}, {0, 10}});
+
+// A cylinder is an arc in a parallel view along its axis within `Tol`, never in perspective, where the eye sees into a
+// bore. Its two halves each sweep half a turn about the image of the axis, and between them the whole turn.
+TEST(ViewTraceTest, CylinderAlongTheLineOfSightIsAnArc) {
+  constexpr double kTol = kTestSettings.tolerance;
+  struct Case {
+    double tilt;
+    bool perspective;
+    bool isArc;
+  };
+  for (const auto& [tilt, perspective, isArc] :
+       {Case{0, false, true}, Case{0.5 * kTol, false, true}, Case{2 * kTol, false, false}, Case{0, true, false}}) {
+    SCOPED_TRACE(testing::Message() << tilt << (perspective ? " perspective" : " parallel"));
+    const NOXMABMathPoint eye(100 * std::sin(tilt), 0, 100 * std::cos(tilt));
+    WalkedScene scene;
+    AddShapes(scene, {kCylinder});
+    const ProjectedScene projected(scene, perspective ? Perspective(eye) : Parallel(eye));
+    std::vector<TraceRange> halves;
+    for (const NOXcHface& face : projected.Model().Faces()) {
+      if (face.SpecType() != SurfaceSpecType::kCylinder) continue;
+      const NOXcViewTrace trace(face);
+      EXPECT_EQ(trace.Kind(), isArc ? TraceKind::kArc : TraceKind::kNone);
+      if (!isArc) continue;
+      EXPECT_FALSE(trace.IsFullCircle());
+      for (const NOXMABMathPoint& corner : OutlineCorners(face)) {
+        const Point2 inView = Flat(projected.View().Project(corner));
+        EXPECT_LT(trace.PointAt(trace.ParamOf({inView.x, inView.y, 0})).DistanceTo(inView), 1e-3);
+      }
+      halves.push_back(trace.Range());
+    }
+    if (!isArc) continue;
+    ASSERT_EQ(halves.size(), 2U);
+    // The hair by which a parallel eye is moved parts the images of the two rims by some 1e-6 of their distance.
+    for (const TraceRange& half : halves) EXPECT_NEAR(half.high - half.low, kPi, 1e-5);
+    EXPECT_NEAR(std::remainder(halves[0].high - halves[1].low, kTwoPi), 0, 1e-5);
+  }
+}
+
+// The edge-on pass.
+
+/// An outline in the plane of a view whose eye lies in that plane: a polygon, or a circle.
+struct FlatOutline {
+  std::vector<Point2> corners;
+  Point2 centre{};
+  double radius = 0;
+
+  /// Whether the segment from `from` to `to`, less its start, passes through the outline's inside.
+  bool IsCrossedBy(const Point2& from, const Point2& to) const {
+    constexpr double kLeave = 1e-7;
+    const NOXMABMath2DVector along = to - from;
+    if (radius > 0) {
+      const NOXMABMath2DVector offset = from - centre;
+      const double a = along.SquareNorm();
+      const double b = Dot(offset, along);
+      const double discriminant = b * b - a * (offset.SquareNorm() - radius * radius);
+      if (discriminant <= 0) return false;
+      const double far = (-b + std::sqrt(discriminant)) / a;
+      const double near = (-b - std::sqrt(discriminant)) / a;
+      return far > kLeave && near < 1 && far - std::max(near, 0.0) > kLeave;
+    }
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+      const Point2& a = corners[i];
+      const Point2& b = corners[(i + 1) % corners.size()];
+      const double determinant = Cross(along, b - a);
+      if (std::abs(determinant) < 1e-12) continue;
+      const double t = Cross(a - from, b - a) / determinant;
+      const double s = Cross(a - from, along) / determinant;
+      if (t * along.Norm() > kLeave && t < 1 && s > 1e-9 && s < 1 - 1e-9) return true;
+    }
+    return false;
+  }
+};
+
+FlatOutline Box(double x0, double y0, double width, double depth) {
+  return {.corners = {{x0, y0}, {x0 + width, y0}, {x0 + width, y0 + depth}, {x0, y0 + depth}}};
+}
+
+/// Where the eye looks from along the plane, from a point of the model in it.
+Point2 EyeSeenFrom(const NOXMABHLRCamera& camera, const Point2& point) {
+  if (camera.kind == ProjectionKind::kPerspective) return {camera.eye.x, camera.eye.y};
+  const NOXMABMathVector toEye = ToEye(camera);
+  return point + 1e4 * NOXMABMath2DVector(toEye.x, toEye.y);
+}
+
+/// What a point of an edge should be: hidden or not; nothing when the test does not ask.
+using Truth = std::function<std::optional<bool>(const NOXMABMathPoint&)>;
+
+/// Checks along every stretch that passes `isTested` that the truth says of its points what its state says. Points
+/// within `margin` of a change of the truth are not asked. Answers the number of points asked.
+int CheckStates(const std::function<bool(const NOXcSedge&)>& isTested, const Truth& isHidden, double margin) {
+  constexpr int kSamples = 16;
+  int asked = 0;
+  TheModel().ForEachStretch([&](const NOXcSedge& stretch) {
+    if (stretch.state == StretchState::kSeenEndOn || stretch.IsSilhouette() || !isTested(stretch)) return;
+    const double length = stretch.TotalLength();
+    if (length < 4 * margin) return;
+    const double step = margin / length;
+    for (int i = 0; i < kSamples; ++i) {
+      const double ratio = (i + 0.5) / kSamples;
+      const NOXMABMathPoint point = stretch.PointAt(stretch.ParamAtRatio(ratio));
+      const std::optional<bool> hidden = isHidden(point);
+      if (!hidden || isHidden(stretch.PointAt(stretch.ParamAtRatio(std::max(ratio - step, 0.0)))) != hidden ||
+          isHidden(stretch.PointAt(stretch.ParamAtRatio(std::min(ratio + step, 1.0)))) != hidden) {
+        continue;
+      }
+      EXPECT_EQ(stretch.state != StretchState::kUndecided, *hidden)
+          << "at " << point.x << ' ' << point.y << ' ' << point.z << ", state " << int(stretch.state);
+      ++asked;
+    }
+  });
+  return asked;
+}
+
+/// In the plane z = 0, with the eye in that plane: a plate in front, and one farther off that may lie partly or
+/// wholly on its line in the view. A point of an edge is hidden where its line of sight passes through either plate.
+TEST(EdgeOnPassTest, HidesWhatLiesOnATraceInFront) {
+  constexpr double kTol10 = 10 * kTestSettings.tolerance;
+  struct Plate {
+    std::string name;
+    KnownShape shape;
+    FlatOutline outline;
+    double height = 0;
+  };
+  const auto box = [](double x0, double width, double height = 0) {
+    return Plate{"box from " + std::to_string(x0),
+                 ::Plate({Rectangle(width, 4)}).Placed(translate_transf({x0, 40, height})), Box(x0, 40, width, 4),
+                 height};
+  };
+  const std::vector<Plate> backs = {
+      box(2, 6),
+      box(5, 10),
+      box(-5, 20),
+      box(14, 6),
+      box(2, 6, 0.3 * kTol10),
+      box(2, 6, 10 * kTol10),
+      {"disc", ::Plate({Circle(10, 44, 4)}), {.corners = {}, .centre = {10, 44}, .radius = 4}},
+  };
+  const FlatOutline front = Box(0, 0, 10, 10);
+  const NOXMABMathPoint eyes[] = {{5, -100, 0}, {-60, -80, 0}, {70, -90, 0}};
+  for (const Plate& back : backs) {
+    for (const NOXMABMathPoint& eye : eyes) {
+      for (const bool perspective : {false, true}) {
+        const NOXMABHLRCamera camera = perspective ? Perspective(eye, {5, 20, 0}) : Parallel(eye, {5, 20, 0});
+        SCOPED_TRACE(testing::Message() << back.name << " at " << back.height << ", eye " << eye.x << ' ' << eye.y
+                                        << (perspective ? " perspective" : " parallel"));
+        WalkedScene scene;
+        AddShapes(scene, {::Plate({Rectangle(10, 10)}), back.shape});
+        PreparedView prepared(scene, camera);
+        ASSERT_TRUE(HideBehindEdgeOnFaces(prepared.Grid()));
+
+        const bool onFrontLine = back.height <= kTol10;
+        // Which stretches of a plate's own outline lie behind it the regions decide, stretch by stretch, before this
+        // pass; here only the near side of the plate behind is asked.
+        const auto isHidden = [&](const NOXMABMathPoint& point) -> std::optional<bool> {
+          const Point2 from(point.x, point.y);
+          const Point2 to = EyeSeenFrom(camera, from);
+          if (point.y < 20) return front.IsCrossedBy(from, to);
+          if (back.outline.IsCrossedBy(from, to)) return std::nullopt;
+          return onFrontLine && front.IsCrossedBy(from, to);
+        };
+        EXPECT_GT(CheckStates([](const NOXcSedge&) { return true; }, isHidden, 5 * kTol10), 0);
+      }
+    }
+  }
+}
+
+/// A comb seen from within the plane of its top: along that line each edge of the top is hidden where the top itself
+/// lies between it and the eye, whether its own face's far side or another arm of the comb.
+TEST(EdgeOnPassTest, HidesOwnEdgesBehindTheFaceAlongItsLine) {
+  constexpr double kTop = 8;
+  const std::vector<Point2> comb = {{0, 0},   {30, 0},  {30, 6},  {10, 6},  {10, 10}, {24, 10},
+                                    {24, 16}, {10, 16}, {10, 20}, {30, 20}, {30, 26}, {0, 26}};
+  Profile profile;
+  for (const Point2& corner : comb) profile.push_back({corner.x, corner.y});
+  const FlatOutline outline{.corners = comb};
+  const NOXMABMathPoint eyes[] = {{100, 30, kTop}, {90, -50, kTop}, {80, 75, kTop}, {-60, 13, kTop}};
+  for (const NOXMABMathPoint& eye : eyes) {
+    for (const bool perspective : {false, true}) {
+      const NOXMABMathPoint target(15, 13, kTop);
+      const NOXMABHLRCamera camera = perspective ? Perspective(eye, target) : Parallel(eye, target);
+      SCOPED_TRACE(testing::Message() << "eye " << eye.x << ' ' << eye.y << (perspective ? " perspective" : ""));
+      WalkedScene scene;
+      AddShapes(scene, {Prism({profile}, kTop)});
+      PreparedView prepared(scene, camera);
+      ASSERT_TRUE(HideBehindEdgeOnFaces(prepared.Grid()));
+
+      const auto onTop = [&](const NOXcSedge& stretch) {
+        return std::abs(stretch.PointAt(stretch.startParam).z - kTop) < 1e-9 &&
+               std::abs(stretch.PointAt(stretch.endParam).z - kTop) < 1e-9;
+      };
+      const auto isHidden = [&](const NOXMABMathPoint& point) -> std::optional<bool> {
+        const Point2 from(point.x, point.y);
+        return outline.IsCrossedBy(from, EyeSeenFrom(camera, from));
+      };
+      EXPECT_GT(CheckStates(onTop, isHidden, 50 * kTestSettings.tolerance), 0);
+    }
+  }
+}
+
+/// Two prisms on one axis, seen along it: in front a D whose round side spans 30 to 150 degrees, and behind a prism
+/// whose round side lies on the same circle, partly or wholly within that span, or beside it. The near rim of the one
+/// behind is hidden where the D's wall lies in front of it.
+TEST(EdgeOnPassTest, HidesArcsBehindACylinderSeenAlongItsAxis) {
+  constexpr double kRadius = 8;
+  constexpr double kDegree = kPi / 180;
+  constexpr double kFrom = 30;
+  constexpr double kTo = 150;
+  // A prism between the chord and the arc counter-clockwise from `from` to `to`, in degrees.
+  const auto segment = [&](double from, double to, double bottom) {
+    const Corner start{kRadius * std::cos(from * kDegree), kRadius * std::sin(from * kDegree),
+                       std::tan((to - from) * kDegree / 4)};
+    const Corner end{kRadius * std::cos(to * kDegree), kRadius * std::sin(to * kDegree)};
+    return Prism({{start, end}}, 10).Placed(translate_transf({0, 0, bottom}));
+  };
+  struct Case {
+    double from;
+    double to;
+  };
+  for (const auto& [from, to] : {Case{0, 180}, Case{60, 120}, Case{110, 140}, Case{170, 350}, Case{100, 270}}) {
+    // Turned by 4.5, the span in front runs past a full turn.
+    for (const double turn : {0.0, 2.0, 4.5}) {
+      SCOPED_TRACE(testing::Message() << "behind from " << from << " to " << to << ", turned by " << turn);
+      const NOXtransf motion = rotate_transf(turn, {0, 0, 1});
+      WalkedScene scene;
+      AddShapes(scene, {segment(kFrom, kTo, 20).Placed(motion), segment(from, to, 0).Placed(motion)});
+      PreparedView prepared(scene, Parallel({0, 0, 100}));
+      ASSERT_TRUE(HideBehindEdgeOnFaces(prepared.Grid()));
+
+      const auto onNearRim = [&](const NOXcSedge& stretch) {
+        const NOXMABMathPoint middle = stretch.PointAt(stretch.Midpoint());
+        return std::abs(middle.z - 10) < 1e-9 && std::abs(std::hypot(middle.x, middle.y) - kRadius) < 1e-6;
+      };
+      const auto isHidden = [&](const NOXMABMathPoint& point) -> std::optional<bool> {
+        const double degrees = std::remainder(std::atan2(point.y, point.x) - turn, kTwoPi) / kDegree;
+        return degrees > kFrom && degrees < kTo;
+      };
+      EXPECT_GT(CheckStates(onNearRim, isHidden, 5 * 10 * kTestSettings.tolerance), 8);
+    }
+  }
+}
+
+}  // namespace
