@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "hlr/motor/edge_on/trace_angles.h"
 #include "hlr/motor/edge_on/view_trace.h"
+#include "hlr/motor/edge_on/zero_in_bracket.h"
 #include "hlr/motor/view/view.h"
 
 namespace {
@@ -19,54 +19,6 @@ constexpr double kShareOfLength = 0.01;
 constexpr double kCutTolerance = 2;
 /// Turns by which a place on a circle is brought into the angles that a piece spans.
 constexpr int kMostTurns = 5;
-
-/// Moves one end of a bracket to `ratio`, the one at which `f` has the sign of `value`.
-struct Bracket {
-  void Narrow(double ratio, double value) {
-    if ((value < 0) == (atLow < 0)) {
-      low = ratio;
-      atLow = value;
-    } else {
-      high = ratio;
-      atHigh = value;
-    }
-  }
-
-  double low;
-  double high;
-  double atLow;
-  double atHigh;
-};
-
-/// A zero of `f` on the ratios [0, 1], at whose ends it has the values `atStart` and `atEnd`, of opposite signs.
-/// False position while |f| keeps falling; once it stops falling, bisection from the whole bracket. Each takes at most
-/// `kMostSteps` steps, and stops once |f| is below `tolerance`. Answers the last ratio tried.
-template <class Function>
-double ZeroInBracket(Function f, double atStart, double atEnd, double tolerance) {
-  constexpr int kMostSteps = 30;
-  const Bracket whole{0, 1, atStart, atEnd};
-  Bracket bracket = whole;
-  double ratio = 0;
-  double lastMiss = std::numeric_limits<double>::infinity();
-  bool isFalling = true;
-  for (int step = 0; step < kMostSteps && isFalling; ++step) {
-    ratio = bracket.low + (bracket.high - bracket.low) * bracket.atLow / (bracket.atLow - bracket.atHigh);
-    const double value = f(ratio);
-    if (std::abs(value) < tolerance) return ratio;
-    isFalling = std::abs(value) < lastMiss;
-    lastMiss = std::abs(value);
-    bracket.Narrow(ratio, value);
-  }
-  if (isFalling) return ratio;
-  bracket = whole;
-  for (int step = 0; step < kMostSteps; ++step) {
-    ratio = (bracket.low + bracket.high) / 2;
-    const double value = f(ratio);
-    if (std::abs(value) < tolerance) return ratio;
-    bracket.Narrow(ratio, value);
-  }
-  return ratio;
-}
 
 }  // namespace
 

@@ -7,9 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "hlr/framework/scene/entity.h"
 #include "hlr/motor/edge_on/edge_on_pass.h"
 #include "hlr/motor/edge_on/view_trace.h"
+#include "hlr/motor/edge_on/zero_in_bracket.h"
 #include "hlr/motor/model/model.h"
+#include "tests/hlr/framework/fakes.h"
+#include "tests/hlr/motor/helix_curve.h"
 #include "tests/hlr/motor/prepared_view.h"
 #include "tests/hlr/motor/projected_scene.h"
 
@@ -113,6 +117,92 @@ TEST(ViewTraceTest, CylinderAlongTheLineOfSightIsAnArc) {
     // The hair by which a parallel eye is moved parts the images of the two rims by some 1e-6 of their distance.
     for (const TraceRange& half : halves) EXPECT_NEAR(half.high - half.low, kPi, 1e-5);
     EXPECT_NEAR(std::remainder(halves[0].high - halves[1].low, kTwoPi), 0, 1e-5);
+  }
+}
+
+/// A helix on the cylinder's wall, seen along the axis, sweeps its turns about the image of the axis. Once it goes
+/// round, its trace is a full circle, within which every arc and every piece lies.
+TEST(ViewTraceTest, HelixThatGoesRoundMakesAFullCircle) {
+  constexpr double kRadius = 5;
+  for (const double turns : {0.75, 1.0, 2.5}) {
+    SCOPED_TRACE(testing::Message() << turns << " turns");
+    WalkedScene scene;
+    AddShapes(scene, {kCylinder});
+    const NOXMABHLRHelixSpec spec(NOXMABMathLine(NOXMABMathPoint(0, 0, 0), NOXMABMathVector(0, 0, 1)),
+                                  NOXMABMathVector(1, 0, 0), 0, kTwoPi * turns);
+    HelixCurve helix(spec, kRadius, 3, turns);
+    PointVertex start(helix.EvalPoint(helix.GetStartParam()));
+    PointVertex end(helix.EvalPoint(helix.GetEndParam()));
+    FakeEdge edge(2, &start, &end, &helix);
+    NOXMABHLREntityEmpty entity(2, &scene.Entities(), nullptr);
+    entity.AddEdge(edge);
+    const ProjectedScene projected(scene, Parallel({0, 0, 100}));
+
+    const NOXcHedge* coil = projected.Model().Edges().Find([&](const NOXcHedge& e) { return e.edge == &edge; });
+    const NOXcHface* wall = projected.Model().Faces().Find(
+        [](const NOXcHface& face) { return face.SpecType() == SurfaceSpecType::kCylinder; });
+    ASSERT_TRUE(coil && wall && !coil->firstStretch->next);
+    const NOXcViewTrace trace(*wall, nullptr, coil->firstStretch);
+    ASSERT_EQ(trace.Kind(), TraceKind::kArc);
+    const double span = trace.Range().high - trace.Range().low;
+    // One turn exactly may round either way; it spans the whole turn all the same.
+    if (turns == 1) {
+      EXPECT_NEAR(span, kTwoPi, 1e-9);
+    } else if (turns > 1) {
+      EXPECT_TRUE(trace.IsFullCircle());
+      EXPECT_EQ(trace.Range().low, 0);
+      EXPECT_EQ(trace.Range().high, kTwoPi);
+    } else {
+      EXPECT_FALSE(trace.IsFullCircle());
+      EXPECT_NEAR(span, kTwoPi * turns, 1e-6);
+    }
+    // Every point of the helix lies within the range, in some turn.
+    for (int i = 0; i <= 64; ++i) {
+      const NOXMABMathPoint inView = projected.View().Project(
+          helix.EvalPoint(NOXMABCrvParam(i / 64.0, helix.GetStartParam(), helix.GetEndParam())));
+      const double angle = trace.ParamOf(inView);
+      const double inTurn =
+          trace.Range().low + std::fmod(std::fmod(angle - trace.Range().low, kTwoPi) + kTwoPi, kTwoPi);
+      EXPECT_LE(inTurn, trace.Range().high + 1e-6) << angle;
+    }
+    if (!trace.IsFullCircle()) continue;
+    for (const NOXcHface& face : projected.Model().Faces()) {
+      if (face.SpecType() != SurfaceSpecType::kCylinder) continue;
+      EXPECT_EQ(trace.Compare(NOXcViewTrace(face, face.firstRegion)).cover, TraceCover::kInside);
+      for (const NOXcCosedge& cosedge : face.firstRegion->firstLoop->Cosedges()) {
+        for (const NOXcMedge& piece : cosedge.stretch->Pieces())
+          EXPECT_EQ(trace.Cover(piece).cover, TraceCover::kInside);
+      }
+    }
+  }
+}
+
+// The end search.
+
+/// Each function has one zero in [0, 1]. The steep one makes false position stop falling, and bisection take over;
+/// thirty halvings of the bracket then meet the tolerance.
+TEST(ZeroInBracketTest, FindsTheZeroWithinTheTolerance) {
+  struct Case {
+    std::string name;
+    std::function<double(double)> f;
+  };
+  const std::vector<Case> cases = {
+      {"line", [](double t) { return t - 0.3; }},
+      {"arc", [](double t) { return std::sin(t) - 0.5; }},
+      {"steep", [](double t) { return std::atan(50 * (t - 0.8)); }},
+      {"falling", [](double t) { return 1 - 2 * t; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    constexpr double kTolerance = 1e-6;
+    int calls = 0;
+    const auto counted = [&](double t) {
+      ++calls;
+      return c.f(t);
+    };
+    const double ratio = ZeroInBracket(counted, c.f(0), c.f(1), kTolerance);
+    EXPECT_LT(std::abs(c.f(ratio)), kTolerance);
+    EXPECT_LE(calls, 60);
   }
 }
 
