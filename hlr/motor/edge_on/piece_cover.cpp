@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "hlr/motor/edge_on/trace_angles.h"
 #include "hlr/motor/edge_on/view_trace.h"
@@ -22,53 +23,56 @@ constexpr int kMostTurns = 5;
 
 }  // namespace
 
+NOXcViewTrace::PieceSpan NOXcViewTrace::SpanOf(const NOXcMedge& piece) const {
+  PieceSpan span;
+  span.atStart = ParamOf(piece.viewStart);
+  span.atEnd = ParamOfEnd(piece, span.atStart);
+  if (kind_ == TraceKind::kArc && span.High() < 0) span = span.Turned(kTwoPi);
+  return span;
+}
+
 NOXcViewTrace::PieceCover NOXcViewTrace::Cover(const NOXcMedge& piece) const {
+  constexpr PieceCover kInside{TraceCover::kInside, {}, {}};
   if (kind_ == TraceKind::kNone || range_.IsEmpty()) return {};
-  if (isFullCircle_) return {TraceCover::kInside, {}, {}};
+  if (isFullCircle_) return kInside;
   const bool isLine = kind_ == TraceKind::kLine;
-  double atStart = ParamOf(piece.viewStart);
-  double atEnd = ParamOfEnd(piece, atStart);
-  if (!isLine && std::max(atStart, atEnd) < 0) {
-    atStart += kTwoPi;
-    atEnd += kTwoPi;
-  }
-  double a = std::min(atStart, atEnd);
-  double b = std::max(atStart, atEnd);
-  double e = isLine ? std::min(Tol10(), kShareOfLength * (b - a)) : Tolerance();
-  if (isLine && (range_.high - kNoLength < a || b < range_.low + kNoLength)) return {};
+  const PieceSpan span = SpanOf(piece);
+  const double e = isLine ? std::min(Tol10(), kShareOfLength * span.Length()) : Tolerance();
+  if (isLine && (range_.high - kNoLength < span.Low() || span.High() < range_.low + kNoLength)) return {};
 
-  const double turns[] = {0, kTwoPi};
-  const int turnCount = isLine ? 1 : 2;
-  for (int i = 0; i < turnCount; ++i) {
-    if (range_.low - e <= a + turns[i] && b + turns[i] <= range_.high + e) return {TraceCover::kInside, {}, {}};
-  }
-  const double* overlapping = std::find_if(
-      turns, turns + turnCount, [&](double turn) { return a + turn < range_.high - e && range_.low + e < b + turn; });
-  if (overlapping == turns + turnCount) return {};
-  if (b - a < kNoLength) return {TraceCover::kInside, {}, {}};
+  // An arc's span may lie in the turn after the range's start.
+  const std::vector<PieceSpan> turns = isLine ? std::vector{span} : std::vector{span, span.Turned(kTwoPi)};
+  const auto liesWithin = [&](const PieceSpan& turn) {
+    return range_.low - e <= turn.Low() && turn.High() <= range_.high + e;
+  };
+  const auto overlaps = [&](const PieceSpan& turn) {
+    return turn.Low() < range_.high - e && range_.low + e < turn.High();
+  };
+  if (std::any_of(turns.begin(), turns.end(), liesWithin)) return kInside;
+  const auto overlapping = std::find_if(turns.begin(), turns.end(), overlaps);
+  if (overlapping == turns.end()) return {};
+  if (span.Length() < kNoLength) return kInside;
+  return CutAtBounds(piece, *overlapping, isLine ? kCutTolerance * e : e);
+}
 
-  a += *overlapping;
-  b += *overlapping;
-  atStart += *overlapping;
-  atEnd += *overlapping;
-  if (isLine) e *= kCutTolerance;
+NOXcViewTrace::PieceCover NOXcViewTrace::CutAtBounds(const NOXcMedge& piece, const PieceSpan& span, double e) const {
   // The part within the range, from the smaller parameter to the larger. A bound that the piece only grazes is none.
-  const double from = b - range_.low <= e ? b : std::max(a, range_.low);
-  const double to = range_.high - a <= e ? a : std::min(b, range_.high);
+  const double from = span.High() - range_.low <= e ? span.High() : std::max(span.Low(), range_.low);
+  const double to = range_.high - span.Low() <= e ? span.Low() : std::min(span.High(), range_.high);
   const auto paramAt = [&](double place) {
-    if (place == atStart) return piece.param;
-    if (place == atEnd) return piece.GetEndParam();
+    if (place == span.atStart) return piece.param;
+    if (place == span.atEnd) return piece.GetEndParam();
     // In perspective the image of a straight piece is no longer divided in the ratio of its parameter.
     if (!piece.IsCurved() && !TheView().IsPerspective()) return PlaceOnStraightPiece(piece, place);
     return FindPlaceOnPiece(piece, place).value_or(PlaceOnStraightPiece(piece, place));
   };
-  const bool runsUp = atStart <= atEnd;
-  return {.cover = TraceCover::kPartly, .entry = paramAt(runsUp ? from : to), .exit = paramAt(runsUp ? to : from)};
+  const bool runsUp = span.atStart <= span.atEnd;
+  return {TraceCover::kPartly, paramAt(runsUp ? from : to), paramAt(runsUp ? to : from)};
 }
 
 NOXMABCrvParam NOXcViewTrace::PlaceOnStraightPiece(const NOXcMedge& piece, double place) const {
   const double atStart = ParamOf(piece.viewStart);
-  double atEnd = ParamOfEnd(piece, atStart);
+  const double atEnd = ParamOfEnd(piece, atStart);
   if (kind_ == TraceKind::kArc) place = atStart + std::remainder(place - atStart, kTwoPi);
   if (atEnd == atStart) return piece.param;
   return piece.ParamAtRatio(std::clamp((place - atStart) / (atEnd - atStart), 0.0, 1.0));
@@ -81,8 +85,9 @@ std::optional<NOXMABCrvParam> NOXcViewTrace::FindPlaceOnPiece(const NOXcMedge& p
   if (!isLine) {
     const double low = std::min(atStart, atEnd);
     const double high = std::max(atStart, atEnd);
-    for (int turn = 0; turn < kMostTurns && (place < low || place > high); ++turn)
+    for (int turn = 0; turn < kMostTurns && (place < low || place > high); ++turn) {
       place += place < low ? kTwoPi : -kTwoPi;
+    }
     place = std::clamp(place, low, high);
   }
   const double f0 = atStart - place;

@@ -78,6 +78,17 @@ class NOXcViewTrace {
  private:
   struct Sweep;
 
+  /// The trace's parameters of a piece's start and end; for an arc, in one turn, and not wholly below 0.
+  struct PieceSpan {
+    double atStart = 0;
+    double atEnd = 0;
+
+    double Low() const { return std::min(atStart, atEnd); }
+    double High() const { return std::max(atStart, atEnd); }
+    double Length() const { return High() - Low(); }
+    PieceSpan Turned(double angle) const { return {atStart + angle, atEnd + angle}; }
+  };
+
   void SetLine(const NOXMABMathPoint& origin, const NOXMABMathVector& normal);
   void SetArc(const NOXMABMathPoint& centre, double radius);
 
@@ -89,6 +100,11 @@ class NOXcViewTrace {
 
   /// `Tol10` as a step of the parameter.
   double Tolerance() const;
+
+  PieceSpan SpanOf(const NOXcMedge& piece) const;
+  /// Where a piece that overlaps the range over `span` enters and leaves it. A bound within `e` of an end of the span
+  /// lies at that end.
+  PieceCover CutAtBounds(const NOXcMedge& piece, const PieceSpan& span, double e) const;
 
   /// The parameter of the piece at which its image reaches `place` of the trace, when it does; the end search.
   std::optional<NOXMABCrvParam> FindPlaceOnPiece(const NOXcMedge& piece, double place) const;

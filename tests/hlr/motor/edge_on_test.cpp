@@ -281,6 +281,26 @@ int CheckStates(const std::function<bool(const NOXcSedge&)>& isTested, const Tru
   return asked;
 }
 
+/// Whether some edge has more stretches than one, and two more for each place where `isShadowed` changes along it:
+/// a stretch is split where it enters or leaves a shadow, and perhaps once more at the start of the piece that does.
+bool HasNeedlessSplits(const std::function<bool(const NOXMABMathPoint&)>& isShadowed) {
+  constexpr int kSamples = 400;
+  for (const NOXcHedge& edge : TheModel().Edges()) {
+    const NOXcSedge* last = edge.firstStretch;
+    while (last->next) last = last->next;
+    int changes = 0;
+    for (int i = 1; i <= kSamples; ++i) {
+      const auto at = [&](int j) {
+        return isShadowed(
+            last->PointAt(ParamBetween(double(j) / kSamples, edge.firstStretch->startParam, last->endParam)));
+      };
+      changes += at(i) != at(i - 1);
+    }
+    if (edge.Stretches().Count() > 1 + 2 * changes) return true;
+  }
+  return false;
+}
+
 /// In the plane z = 0, with the eye in that plane: a plate in front, and one farther off that may lie partly or
 /// wholly on its line in the view. A point of an edge is hidden where its line of sight passes through either plate.
 TEST(EdgeOnPassTest, HidesWhatLiesOnATraceInFront) {
@@ -303,7 +323,7 @@ TEST(EdgeOnPassTest, HidesWhatLiesOnATraceInFront) {
       box(14, 6),
       box(2, 6, 0.3 * kTol10),
       box(2, 6, 10 * kTol10),
-      {"disc", ::Plate({Circle(10, 44, 4)}), {.corners = {}, .centre = {10, 44}, .radius = 4}},
+      {"disc", ::Plate({Circle(12, 44, 4)}), {.corners = {}, .centre = {12, 44}, .radius = 4}},
   };
   const FlatOutline front = Box(0, 0, 10, 10);
   const NOXMABMathPoint eyes[] = {{5, -100, 0}, {-60, -80, 0}, {70, -90, 0}};
@@ -329,82 +349,126 @@ TEST(EdgeOnPassTest, HidesWhatLiesOnATraceInFront) {
           return onFrontLine && front.IsCrossedBy(from, to);
         };
         EXPECT_GT(CheckStates([](const NOXcSedge&) { return true; }, isHidden, 5 * kTol10), 0);
+        // A disc's two halves are also split where each leaves the other's range, whatever the shadows.
+        if (back.outline.radius > 0) continue;
+        EXPECT_FALSE(HasNeedlessSplits([&](const NOXMABMathPoint& point) {
+          const Point2 from(point.x, point.y);
+          return point.y > 20 && onFrontLine && front.IsCrossedBy(from, EyeSeenFrom(camera, from));
+        }));
       }
     }
   }
 }
 
-/// A comb seen from within the plane of its top: along that line each edge of the top is hidden where the top itself
-/// lies between it and the eye, whether its own face's far side or another arm of the comb.
+/// Points of an arc about the origin, from `from` to `to` in radians, both included.
+std::vector<Point2> ArcPoints(double radius, double from, double to) {
+  constexpr int kSteps = 4000;
+  std::vector<Point2> points;
+  for (int i = 0; i <= kSteps; ++i) {
+    const double angle = from + (to - from) * i / kSteps;
+    points.emplace_back(radius * std::cos(angle), radius * std::sin(angle));
+  }
+  return points;
+}
+
+/// Prisms seen from within the plane of their tops: along that line each edge of a top is hidden where the top itself
+/// lies between it and the eye, whether its own far side or another arm. A comb has straight arms; a half ring has
+/// arcs, whose inner one lies partly behind the arm nearer to the eye.
 TEST(EdgeOnPassTest, HidesOwnEdgesBehindTheFaceAlongItsLine) {
   constexpr double kTop = 8;
+  struct Case {
+    std::string name;
+    Profile profile;
+    FlatOutline outline;
+    NOXMABMathPoint target;
+    std::vector<NOXMABMathPoint> eyes;
+  };
   const std::vector<Point2> comb = {{0, 0},   {30, 0},  {30, 6},  {10, 6},  {10, 10}, {24, 10},
                                     {24, 16}, {10, 16}, {10, 20}, {30, 20}, {30, 26}, {0, 26}};
-  Profile profile;
-  for (const Point2& corner : comb) profile.push_back({corner.x, corner.y});
-  const FlatOutline outline{.corners = comb};
-  const NOXMABMathPoint eyes[] = {{100, 30, kTop}, {90, -50, kTop}, {80, 75, kTop}, {-60, 13, kTop}};
-  for (const NOXMABMathPoint& eye : eyes) {
-    for (const bool perspective : {false, true}) {
-      const NOXMABMathPoint target(15, 13, kTop);
-      const NOXMABHLRCamera camera = perspective ? Perspective(eye, target) : Parallel(eye, target);
-      SCOPED_TRACE(testing::Message() << "eye " << eye.x << ' ' << eye.y << (perspective ? " perspective" : ""));
-      WalkedScene scene;
-      AddShapes(scene, {Prism({profile}, kTop)});
-      PreparedView prepared(scene, camera);
-      ASSERT_TRUE(HideBehindEdgeOnFaces(prepared.Grid()));
+  Profile combProfile;
+  for (const Point2& corner : comb) combProfile.push_back({corner.x, corner.y});
+  std::vector<Point2> halfRing = ArcPoints(10, 0, kPi);
+  for (const Point2& point : ArcPoints(6, kPi, 0)) halfRing.push_back(point);
+  const std::vector<Case> cases = {
+      {"comb",
+       combProfile,
+       {.corners = comb},
+       {15, 13, kTop},
+       {{100, 30, kTop}, {90, -50, kTop}, {80, 75, kTop}, {-60, 13, kTop}}},
+      {"half ring",
+       {{10, 0, 1}, {-10, 0}, {-6, 0, -1}, {6, 0}},
+       {.corners = halfRing},
+       {0, 5, kTop},
+       {{100, 5, kTop}, {-80, 60, kTop}, {30, 100, kTop}}},
+  };
+  for (const Case& c : cases) {
+    for (const NOXMABMathPoint& eye : c.eyes) {
+      for (const bool perspective : {false, true}) {
+        const NOXMABHLRCamera camera = perspective ? Perspective(eye, c.target) : Parallel(eye, c.target);
+        SCOPED_TRACE(testing::Message() << c.name << ", eye " << eye.x << ' ' << eye.y
+                                        << (perspective ? " perspective" : ""));
+        WalkedScene scene;
+        AddShapes(scene, {Prism({c.profile}, kTop)});
+        PreparedView prepared(scene, camera);
+        ASSERT_TRUE(HideBehindEdgeOnFaces(prepared.Grid()));
 
-      const auto onTop = [&](const NOXcSedge& stretch) {
-        return std::abs(stretch.PointAt(stretch.startParam).z - kTop) < 1e-9 &&
-               std::abs(stretch.PointAt(stretch.endParam).z - kTop) < 1e-9;
-      };
-      const auto isHidden = [&](const NOXMABMathPoint& point) -> std::optional<bool> {
-        const Point2 from(point.x, point.y);
-        return outline.IsCrossedBy(from, EyeSeenFrom(camera, from));
-      };
-      EXPECT_GT(CheckStates(onTop, isHidden, 50 * kTestSettings.tolerance), 0);
+        const auto onTop = [&](const NOXcSedge& stretch) {
+          return std::abs(stretch.PointAt(stretch.startParam).z - kTop) < 1e-9 &&
+                 std::abs(stretch.PointAt(stretch.endParam).z - kTop) < 1e-9;
+        };
+        const auto isHidden = [&](const NOXMABMathPoint& point) -> std::optional<bool> {
+          const Point2 from(point.x, point.y);
+          return c.outline.IsCrossedBy(from, EyeSeenFrom(camera, from));
+        };
+        EXPECT_GT(CheckStates(onTop, isHidden, 50 * kTestSettings.tolerance), 0);
+      }
     }
   }
 }
 
 /// Two prisms on one axis, seen along it: in front a D whose round side spans 30 to 150 degrees, and behind a prism
-/// whose round side lies on the same circle, partly or wholly within that span, or beside it. The near rim of the one
-/// behind is hidden where the D's wall lies in front of it.
+/// whose round side lies on the same circle, partly or wholly within that span, or beside it, or on a circle a little
+/// wider. The near rim of the one behind is hidden where the D's wall lies in front of it.
 TEST(EdgeOnPassTest, HidesArcsBehindACylinderSeenAlongItsAxis) {
   constexpr double kRadius = 8;
   constexpr double kDegree = kPi / 180;
   constexpr double kFrom = 30;
   constexpr double kTo = 150;
   // A prism between the chord and the arc counter-clockwise from `from` to `to`, in degrees.
-  const auto segment = [&](double from, double to, double bottom) {
-    const Corner start{kRadius * std::cos(from * kDegree), kRadius * std::sin(from * kDegree),
+  const auto segment = [&](double from, double to, double radius, double bottom) {
+    const Corner start{radius * std::cos(from * kDegree), radius * std::sin(from * kDegree),
                        std::tan((to - from) * kDegree / 4)};
-    const Corner end{kRadius * std::cos(to * kDegree), kRadius * std::sin(to * kDegree)};
+    const Corner end{radius * std::cos(to * kDegree), radius * std::sin(to * kDegree)};
     return Prism({{start, end}}, 10).Placed(translate_transf({0, 0, bottom}));
   };
   struct Case {
     double from;
     double to;
+    double radius = kRadius;
   };
-  for (const auto& [from, to] : {Case{0, 180}, Case{60, 120}, Case{110, 140}, Case{170, 350}, Case{100, 270}}) {
+  const Case cases[] = {{0, 180}, {60, 120}, {110, 140}, {170, 350}, {100, 270}, {0, 180, kRadius + 0.01}};
+  for (const auto& [from, to, radius] : cases) {
     // Turned by 4.5, the span in front runs past a full turn.
     for (const double turn : {0.0, 2.0, 4.5}) {
-      SCOPED_TRACE(testing::Message() << "behind from " << from << " to " << to << ", turned by " << turn);
+      SCOPED_TRACE(testing::Message() << "behind from " << from << " to " << to << " at " << radius << ", turned by "
+                                      << turn);
       const NOXtransf motion = rotate_transf(turn, {0, 0, 1});
       WalkedScene scene;
-      AddShapes(scene, {segment(kFrom, kTo, 20).Placed(motion), segment(from, to, 0).Placed(motion)});
+      AddShapes(scene, {segment(kFrom, kTo, kRadius, 20).Placed(motion), segment(from, to, radius, 0).Placed(motion)});
       PreparedView prepared(scene, Parallel({0, 0, 100}));
       ASSERT_TRUE(HideBehindEdgeOnFaces(prepared.Grid()));
 
-      const auto onNearRim = [&](const NOXcSedge& stretch) {
-        const NOXMABMathPoint middle = stretch.PointAt(stretch.Midpoint());
-        return std::abs(middle.z - 10) < 1e-9 && std::abs(std::hypot(middle.x, middle.y) - kRadius) < 1e-6;
+      const auto isOnNearRim = [&](const NOXMABMathPoint& point) {
+        return std::abs(point.z - 10) < 1e-9 && std::abs(std::hypot(point.x, point.y) - radius) < 1e-6;
       };
       const auto isHidden = [&](const NOXMABMathPoint& point) -> std::optional<bool> {
         const double degrees = std::remainder(std::atan2(point.y, point.x) - turn, kTwoPi) / kDegree;
-        return degrees > kFrom && degrees < kTo;
+        return radius == kRadius && degrees > kFrom && degrees < kTo;
       };
+      const auto onNearRim = [&](const NOXcSedge& stretch) { return isOnNearRim(stretch.PointAt(stretch.Midpoint())); };
       EXPECT_GT(CheckStates(onNearRim, isHidden, 5 * 10 * kTestSettings.tolerance), 8);
+      EXPECT_FALSE(
+          HasNeedlessSplits([&](const NOXMABMathPoint& point) { return isOnNearRim(point) && *isHidden(point); }));
     }
   }
 }
