@@ -23,29 +23,19 @@ struct KnownWrongView {
 };
 
 /// These must be drawn all the same, and must leave the list once they are right.
-const std::vector<KnownWrongView> kKnownWrongViews = {
-    {"ball_in_cup", "perspective1", "a rim on the cup's coincident sphere meets its silhouette tangentially"},
-    {"bushing", "perspective1", "a rim on the bore's coincident cylinder meets its silhouette tangentially"},
-};
+const std::vector<KnownWrongView> kKnownWrongViews = {};
 
 /// The same for the views of `tests/data/further_views/`.
 const std::vector<KnownWrongView> kKnownWrongFurtherViews = {
-    {"ball_in_cup", "oblique7", "a rim on the cup's coincident sphere"},
-    {"ball_in_cup", "oblique13", "a rim on the cup's coincident sphere"},
-    {"ball_in_cup", "oblique15", "a rim on the cup's coincident sphere"},
-    {"ball_in_cup", "oblique19", "a rim on the cup's coincident sphere"},
-    {"ball_in_cup", "perspective3", "a rim on the cup's coincident sphere"},
     {"ball_in_cup", "perspective5", "a rim on the cup's coincident sphere"},
-    {"ball_in_cup", "near_axis6", "a rim on the cup's coincident sphere"},
-    {"ball_in_cup", "near_axis10", "a rim on the cup's coincident sphere"},
-    {"bushing", "perspective6", "a rim on the bore's coincident cylinder"},
-    {"pinned_plates", "perspective2", "a rim on the hole's coincident cylinder"},
 };
 
 /// The same for views of a part that is moved and scaled with its view ("moved"), or whose seams are turned elsewhere
 /// ("turned by" the angle).
 const std::vector<KnownWrongView> kKnownWrongVariants = {
-    {"pinned_plates", "perspective1 moved", "a rim on the hole's coincident cylinder"},
+    {"bushing", "perspective1 moved", "the tube's and the bore's silhouettes are traced farther apart than a join"},
+    {"pinned_plates", "perspective1 moved",
+     "the pin's and the hole's silhouettes are traced farther apart than a join"},
     {"ball_in_cup", "perspective2 turned by 0.37", "a rim on the cup's coincident sphere"},
     {"ball_in_cup", "iso turned by 1.9", "a rim on the cup's coincident sphere"},
 };

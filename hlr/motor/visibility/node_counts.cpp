@@ -48,7 +48,8 @@ void CountNodesInCell(NOXcSface& region, const NOXcCell2D& cell) {
     NOXcNode& node = *link.record;
     if (!classifier.subCells.Admits(node) || !node.firstLink || node.RemoveHidingFace(region)) continue;
     ViewRecord record = NodeViewRecord(node);
-    if (!IsInSfaceBox(record.inView, region) || !node.HasUnstatedEdge()) continue;
+    // A node on a coincident silhouette lies on the side of the region's box.
+    if (!IsInSfaceBox(record.inView, region, Tol()) || !node.HasUnstatedEdge()) continue;
     record.RelateTo(region);
     node.hidingCount += classifier.IsHiding(record).layers;
   }
@@ -77,7 +78,7 @@ void CountHidingFacesAt(NOXcNode& node, NOXcCellGrid& grid) {
   int count = 0;
   for (const NOXcSfaceInCell& link : grid.GetCellOfPoint(record.inView).Regions()) {
     NOXcSface& region = *link.record;
-    if (!region.CanHide() || !IsInSfaceBox(record.inView, region)) continue;
+    if (!region.CanHide() || !IsInSfaceBox(record.inView, region, Tol())) continue;
     record.RelateTo(region);
     count += region.classifier->IsHiding(record).layers;
   }

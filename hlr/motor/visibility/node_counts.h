@@ -14,7 +14,8 @@ bool CountHidingFacesAtNodes(NOXcCellGrid& grid);
 /// The same for one node that was made later.
 void CountHidingFacesAt(NOXcNode& node, NOXcCellGrid& grid);
 
-/// Whether the point lies within the region's box in the view, and not in front of it.
-inline bool IsInSfaceBox(const NOXMABMathPoint& inView, const NOXcSface& region) {
-  return inView.z <= region.box.high.z && region.box.IsInside2D(inView, 0);
+/// Whether the point lies within the region's box in the view, widened by `margin` across the view, and not in front
+/// of it.
+inline bool IsInSfaceBox(const NOXMABMathPoint& inView, const NOXcSface& region, double margin = 0) {
+  return inView.z <= region.box.high.z && region.box.IsInside2D(inView, margin);
 }
