@@ -162,14 +162,21 @@ CrossingSteps StepCrossing(const CurveSpan& first, const CurveSpan& second, Curv
   return joint.IsConverged() || joint.lastDistance < separate.lastDistance ? joint : separate;
 }
 
+CrossingSteps FindCrossing(const CurveSpan& first, const CurveSpan& second, const CurvePlace& start) {
+  const CrossingSteps fromStart = StepCrossing(first, second, start);
+  if (fromStart.IsConverged()) return fromStart;
+  CrossingSteps found = SearchAroundStart(first, second).Search(start, fromStart);
+  found.firstDistance = fromStart.firstDistance;
+  return found;
+}
+
 bool RefineCrossing(const NOXcSedge& stretch, const NOXcSedge& other, CrossingParams& crossing) {
   if (stretch.owner->IsStraight() && other.owner->IsStraight()) return true;
   const CurveSpan first = SpanOf(ParamRange::Reaching(stretch, crossing.param));
   const CurveSpan second = SpanOf(ParamRange::Reaching(other, crossing.otherParam));
 
-  const CurvePlace start(first.Clamp(crossing.param.GetParam()), second.Clamp(crossing.otherParam.GetParam()));
-  CrossingSteps result = StepCrossing(first, second, start);
-  if (!result.IsConverged()) result = SearchAroundStart(first, second).Search(start, result);
+  const CrossingSteps result = FindCrossing(
+      first, second, {first.Clamp(crossing.param.GetParam()), second.Clamp(crossing.otherParam.GetParam())});
 
   // Any point of a curve coincides with itself, and that is no crossing.
   const bool metItself =

@@ -53,9 +53,17 @@ double CrossDistance(const CurveSpan& first, const CurveSpan& second, const Curv
 /// (half steps where those are nearly parallel), and the closer of the two ends is answered.
 CrossingSteps StepCrossing(const CurveSpan& first, const CurveSpan& second, CurvePlace place);
 
+/// `StepCrossing` from the start, and where that does not converge, from the four corners of a box about it, 0.1 of
+/// each most step wide at first. A round in which some corner came closer than all before by more than 1e-15 square
+/// model units moves the box to the best place found; one in which none did halves the box. The search ends at a
+/// corner that converges, after 20 rounds, after 3 rounds without gain, or when the box is no wider than the least
+/// steps. Answers the best place found, or the start's when that is no closer.
+CrossingSteps FindCrossing(const CurveSpan& first, const CurveSpan& second, const CurvePlace& start);
+
 /// Moves `crossing` to where the curves of the two stretches cross in the view: by `StepCrossing` from it, and else by
 /// a search from the corners of a shrinking box about it. False when the points could not be brought onto one line of
-/// sight; `crossing` is then the nearest place that was found. Two straight stretches are left as they are (true).
+/// sight; `crossing` is then the nearest place that was found. Two straight stretches are left as they are (true), and
+/// so is a curve that meets itself. A stretch that ends at a contact may be left for its neighbour by half its length.
 bool RefineCrossing(const NOXcSedge& stretch, const NOXcSedge& other, CrossingParams& crossing);
 
 /// Newton's iteration over the whole of the two edges, for curves that pass close to each other in space.

@@ -263,6 +263,58 @@ TEST(StepCrossingTest, CircleAndLineMeetAtTheNearerOfTheirTwoCrossings) {
   }
 }
 
+/// A circle of radius 2 about the origin of the view, seen face-on, and a line y = `height` in front of it.
+struct CircleAndLine {
+  CircleAndLine(const InView& at, double height)
+      : spec(at(0, 0, 0), TheView().DirectionAt({}), 2),
+        circle(1, spec, at(2, 0, 0), at(2, 0, 0)),
+        lineSpec(at(-3, height, 4), at(3, height, 4)),
+        line(2, lineSpec),
+        turnsLeft(Dot(circle.EvalFirstDerivative(circle.GetStartParam()), at(0, 1, 0) - at(0, 0, 0)) > 0) {}
+
+  /// The circle's parameter at an angle from the view's x axis.
+  double AtAngle(double angle) const { return turnsLeft ? angle : kTwoPi - angle; }
+
+  CurveSpan OnCircle() const {
+    return {
+        .curve = circle, .reference = circle.GetParamRef(), .low = 0, .high = kTwoPi, .leastStep = 1e-9, .mostStep = 1};
+  }
+
+  NOXMABHLRCircleSpec spec;
+  NOXMABHLRCircleTemp circle;
+  NOXMABHLRLineSpec lineSpec;
+  NOXMABHLRLineTemp line;
+  bool turnsLeft;
+};
+
+TEST(FindCrossingTest, SearchesAboutAStartFromWhichNoStepLeads) {
+  const InView at;
+  {
+    SCOPED_TRACE("at the top of the circle, above the middle of the line, both run level");
+    const CircleAndLine curves(at, 1.2);
+    const CurvePlace start(curves.AtAngle(kPi / 2), 0.5);
+    EXPECT_EQ(StepCrossing(curves.OnCircle(), SpanOf(curves.line), start).outcome, StepOutcome::kStalled);
+    const CrossingSteps found = FindCrossing(curves.OnCircle(), SpanOf(curves.line), start);
+    EXPECT_TRUE(found.IsConverged());
+    // Either crossing, x = 1.6 or -1.6.
+    const double angle = std::asin(0.6);
+    const bool right = std::abs(found.place.x - curves.AtAngle(angle)) < 1e-4;
+    EXPECT_TRUE(right || std::abs(found.place.x - curves.AtAngle(kPi - angle)) < 1e-4) << found.place.x;
+    EXPECT_NEAR(found.place.y, right ? 4.6 / 6 : 1.4 / 6, 1e-4);
+  }
+  {
+    SCOPED_TRACE("the line passes 0.5 above the circle");
+    const CircleAndLine curves(at, 2.5);
+    const CurvePlace start(curves.AtAngle(kPi / 2 + 0.3), 0.6);
+    const CrossingSteps found = FindCrossing(curves.OnCircle(), SpanOf(curves.line), start);
+    EXPECT_FALSE(found.IsConverged());
+    // No closer than the closest approach, and near it.
+    EXPECT_GE(found.lastDistance, Square(0.5) - 1e-12);
+    EXPECT_LE(found.lastDistance, Square(0.5) + 1e-3);
+    EXPECT_NEAR(found.firstDistance, CrossDistance(curves.OnCircle(), SpanOf(curves.line), start), 1e-12);
+  }
+}
+
 // Refinement of crossings of the stretches of a scene, against where a rim of a post and an edge of a box cross.
 
 constexpr double kPostRadius = 12;
