@@ -7,16 +7,19 @@
 
 namespace {
 
-/// Of the tangent steps, and of the search about the start.
+// The counts and shares below are fixed by the method; the only measured need here is the joint step further down.
+
+/// Steps of one `StepCrossing`, and rounds of the search about the start.
 constexpr int kMostSteps = 20;
 /// Rounds of the search about the start in which no corner did better.
 constexpr int kMostFailures = 3;
-/// The first reach of the search about the start, as a share of each curve's most step.
+/// The first reach of the search about the start, as a share of each curve's most step (a parameter length).
 constexpr double kFirstReachShare = 0.1;
-/// In square model units: a try that comes no closer than this below the best so far is no better.
+/// In square model units: a try that comes no closer than this below the best so far is no better. It is near the
+/// rounding of a squared distance of unit size, whatever the model's tolerance.
 constexpr double kLeastGain = 1e-15;
-/// Tangents across the view whose angle has a smaller sine are parallel: their lines would cross more than a hundred
-/// offsets away, far beyond where the curves follow them.
+/// The sine of the angle between the tangents across the view below which they are parallel for the joint step:
+/// their lines would cross more than a hundred offsets away, far beyond where the curves follow them.
 constexpr double kParallelSine = 0.01;
 
 /// The two points and their tangents, across the line of sight through their midpoint.

@@ -4,9 +4,10 @@
 
 namespace {
 
-constexpr double kCurvedContactReach = 1.5;  ///< Times `Tol10`.
-constexpr double kRefinementReach = 60;      ///< Times `Tol10`.
-constexpr double kClearShareOfPiece = 0.01;
+// Fixed by the method. Distances are between the two points in space, in model units.
+constexpr double kCurvedContactReach = 1.5;  ///< Times `Tol10`: curves this close touch (straight edges: `Tol10`).
+constexpr double kRefinementReach = 60;      ///< Times `Tol10`: curves of two entities this close are shot together.
+constexpr double kClearShareOfPiece = 0.01;  ///< Of the shorter piece's length: further apart, the depth order tells.
 
 /// From the point of one edge to the point of the other.
 struct Separation {
