@@ -487,4 +487,18 @@ TEST_F(CrossingsOfRims, AlignmentPutsThePointInFrontOnTheLineOfSightOfTheOther) 
   EXPECT_EQ(refused, aligned);
 }
 
+// A ball resting in a cup whose recess is a hemisphere of the ball's own sphere. Seen from above the rim, the ball's
+// outline runs below the rim along the silhouette of the recess, nearly on it: their crossing lies where the outline
+// passes behind the rim, and steps of each curve on its own creep along the two without reaching it.
+TEST(RefinedCrossingsInDrawings, BallInItsCupChangesVisibilityAtTheRim) {
+  const KnownScene scene = {Turned({{0, -5}, {16, -5}, {16, 10}, {10, 10, 1}, {0, 0}}), Turned({{0, 0, 1}, {0, 20}})};
+  for (const NOXMABMathPoint& eye : {NOXMABMathPoint(77.3, -19.1, 29.9), NOXMABMathPoint(61.7, -31.2, 53)}) {
+    SCOPED_TRACE(::testing::Message() << eye.x << ' ' << eye.y << ' ' << eye.z);
+    WalkedScene walked;
+    AddShapes(walked, scene);
+    const DrawnView view = Draw(walked, Perspective(eye, {0, 0, 7.5}));
+    EXPECT_LT(TotalLength(FindWrongSpans(view, scene)), 0.1);
+  }
+}
+
 }  // namespace
