@@ -77,7 +77,8 @@ StepPair JointSteps(const Gap& gap) {
 enum class StepRule { kSeparate, kJoint };
 
 /// Moves `value` by `step`, cut to the span's most step and stopped at its ends. A separate step below the span's least
-/// step is dropped; joint steps are not, since they shrink fast near the crossing and the last of them are needed.
+/// step is dropped; joint steps are not, since they shrink fast near the crossing and the last of them are needed (the
+/// outline of a ball of the bearing seen in perspective from its side changes visibility 12 tolerances off without).
 double Advance(StepRule rule, const CurveSpan& span, double value, double step) {
   step = std::clamp(step, -span.mostStep, span.mostStep);
   return rule == StepRule::kSeparate && std::abs(step) < span.leastStep ? value : span.Clamp(value + step);
@@ -159,6 +160,9 @@ double CrossDistance(const CurveSpan& first, const CurveSpan& second, const Curv
 }
 
 CrossingSteps StepCrossing(const CurveSpan& first, const CurveSpan& second, CurvePlace place) {
+  // Where the curves run nearly along each other in the view, separate steps change the points' places or creep, and
+  // stop short of the crossing: so the outline of a ball resting in a cup of its own sphere, which runs along the
+  // cup's silhouette below the rim.
   const CrossingSteps separate = StepWith(StepRule::kSeparate, first, second, place);
   if (separate.IsConverged()) return separate;
   const CrossingSteps joint = StepWith(StepRule::kJoint, first, second, place);
