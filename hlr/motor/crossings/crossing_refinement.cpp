@@ -77,8 +77,8 @@ StepPair JointSteps(const Gap& gap) {
 enum class StepRule { kSeparate, kJoint };
 
 /// Moves `value` by `step`, cut to the span's most step and stopped at its ends. A separate step below the span's least
-/// step is dropped; joint steps are not, since they shrink fast near the crossing and the last of them are needed (the
-/// outline of a ball of the bearing seen in perspective from its side changes visibility 12 tolerances off without).
+/// step is dropped; joint steps are not, since they shrink fast near the crossing and the last of them are needed (one
+/// of the ball bearing's drawings in perspective comes out 12 tolerances wrong without).
 double Advance(StepRule rule, const CurveSpan& span, double value, double step) {
   step = std::clamp(step, -span.mostStep, span.mostStep);
   return rule == StepRule::kSeparate && std::abs(step) < span.leastStep ? value : span.Clamp(value + step);

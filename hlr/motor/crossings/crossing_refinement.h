@@ -60,10 +60,10 @@ CrossingSteps StepCrossing(const CurveSpan& first, const CurveSpan& second, Curv
 /// steps. Answers the best place found, or the start's when that is no closer.
 CrossingSteps FindCrossing(const CurveSpan& first, const CurveSpan& second, const CurvePlace& start);
 
-/// Moves `crossing` to where the curves of the two stretches cross in the view: by `StepCrossing` from it, and else by
-/// a search from the corners of a shrinking box about it. False when the points could not be brought onto one line of
-/// sight; `crossing` is then the nearest place that was found. Two straight stretches are left as they are (true), and
-/// so is a curve that meets itself. A stretch that ends at a contact may be left for its neighbour by half its length.
+/// Moves `crossing` to where the curves of the two stretches cross in the view, by `FindCrossing` from it. False when
+/// the points could not be brought onto one line of sight; `crossing` is then the nearest place that was found. Two
+/// straight stretches are left as they are (true), and so is a curve that meets itself. A stretch that ends at a
+/// contact may be left for its neighbour by half its length.
 bool RefineCrossing(const NOXcSedge& stretch, const NOXcSedge& other, CrossingParams& crossing);
 
 /// Newton's iteration over the whole of the two edges, for curves that pass close to each other in space.
