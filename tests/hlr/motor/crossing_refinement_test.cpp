@@ -136,7 +136,7 @@ class InView {
   ViewFrame frame_;
 };
 
-TEST(StepCrossingTest, LinesMeetInTheViewOrStopWhereTheCannot) {
+TEST(StepCrossingTest, LinesMeetInTheViewOrStopWhereTheyCannot) {
   const InView at;
   const double sine = std::sin(5 * kPi / 180);
   const double cosine = std::cos(5 * kPi / 180);
@@ -158,6 +158,8 @@ TEST(StepCrossingTest, LinesMeetInTheViewOrStopWhereTheCannot) {
        StepOutcome::kConverged,
        {0.65, 0.5},
        0},
+      // Separate steps take off only a share 1 - cos^2 5 degrees of the square distance a step; the crossing of the
+      // two lines is reached in one.
       {"at five degrees",
        {at(-1, 0, 0), at(1, 0, 0), at(0.3 - cosine, -sine, 5), at(0.3 + cosine, sine, 5)},
        0.5,
@@ -187,6 +189,7 @@ TEST(StepCrossingTest, LinesMeetInTheViewOrStopWhereTheCannot) {
        StepOutcome::kStalled,
        {1, 0.5},
        0.25},
+      // Twenty steps of 0.01 on each.
       {"short steps",
        {at(-1, 0, 0), at(1, 0, 0), at(0.3, -1, 5), at(0.3, 1, 5)},
        0.01,
