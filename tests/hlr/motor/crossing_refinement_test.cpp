@@ -35,15 +35,23 @@ TEST(ShootingTest, CurveCurveValuesAndDerivativesAreTheGapAcrossTheView) {
     const NOXMABMathVector gap = Along({2, -5, 7}, slope2, t2) - Along({-4, 1, 2}, slope1, t1);
     const double x[] = {t1, t2};
     double values[2];
+    double valuesAlone[2];
     NOXMABMathNxNFullMatrix jacobian(2);
+    NOXMABMathNxNFullMatrix jacobianAlone(2);
     system.EvaluateWithDerivatives(x, values, &jacobian);
-    EXPECT_NEAR(values[0], Dot(gap, frame.first), 1e-12);
-    EXPECT_NEAR(values[1], Dot(gap, frame.second), 1e-12);
-    // The first column carries the derivative of the first curve with its sign turned.
-    EXPECT_NEAR(jacobian.GetCoefficient(0, 0), -Dot(slope1, frame.first), 1e-12);
-    EXPECT_NEAR(jacobian.GetCoefficient(0, 1), Dot(slope2, frame.first), 1e-12);
-    EXPECT_NEAR(jacobian.GetCoefficient(1, 0), -Dot(slope1, frame.second), 1e-12);
-    EXPECT_NEAR(jacobian.GetCoefficient(1, 1), Dot(slope2, frame.second), 1e-12);
+    system.Evaluate(x, valuesAlone);
+    system.EvaluateDerivatives(x, &jacobianAlone);
+    for (const double* found : {values, valuesAlone}) {
+      EXPECT_NEAR(found[0], Dot(gap, frame.first), 1e-12);
+      EXPECT_NEAR(found[1], Dot(gap, frame.second), 1e-12);
+    }
+    for (const NOXMABMathNxNFullMatrix* found : {&jacobian, &jacobianAlone}) {
+      // The first column carries the derivative of the first curve with its sign turned.
+      EXPECT_NEAR(found->GetCoefficient(0, 0), -Dot(slope1, frame.first), 1e-12);
+      EXPECT_NEAR(found->GetCoefficient(0, 1), Dot(slope2, frame.first), 1e-12);
+      EXPECT_NEAR(found->GetCoefficient(1, 0), -Dot(slope1, frame.second), 1e-12);
+      EXPECT_NEAR(found->GetCoefficient(1, 1), Dot(slope2, frame.second), 1e-12);
+    }
   }
 }
 
@@ -90,7 +98,21 @@ TEST(ShootingTest, PointIsShotAlongTheViewOntoASurface) {
     const double c = point.y * point.y / 2 - point.z + 2 * point.x;
     const double u = 2 - std::sqrt(4 - 2 * c);  // the root nearer the start
     NOXcShootingPtSurf system(point, surface, frame, 1e-10);
-    const auto place = system.Solve({u + 0.3, point.y - 0.2}, {-10, -10}, {10, 10});
+    const double x[] = {u + 0.3, point.y - 0.2};
+    double values[2];
+    NOXMABMathNxNFullMatrix jacobian(2);
+    system.EvaluateWithDerivatives(x, values, &jacobian);
+    const NOXMABMathVector gap = NOXMABMathPoint(x[0], x[1], (x[0] * x[0] + x[1] * x[1]) / 2) - point;
+    const NOXMABMathVector du(1, 0, x[0]);
+    const NOXMABMathVector dv(0, 1, x[1]);
+    EXPECT_NEAR(values[0], Dot(gap, frame.first), 1e-12);
+    EXPECT_NEAR(values[1], Dot(gap, frame.second), 1e-12);
+    EXPECT_NEAR(jacobian.GetCoefficient(0, 0), Dot(du, frame.first), 1e-12);
+    EXPECT_NEAR(jacobian.GetCoefficient(0, 1), Dot(dv, frame.first), 1e-12);
+    EXPECT_NEAR(jacobian.GetCoefficient(1, 0), Dot(du, frame.second), 1e-12);
+    EXPECT_NEAR(jacobian.GetCoefficient(1, 1), Dot(dv, frame.second), 1e-12);
+
+    const auto place = system.Solve({x[0], x[1]}, {-10, -10}, {10, 10});
     ASSERT_TRUE(place);
     EXPECT_NEAR(place->x, u, 1e-8);
     EXPECT_NEAR(place->y, point.y, 1e-8);
