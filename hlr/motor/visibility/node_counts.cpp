@@ -75,12 +75,14 @@ bool CountHidingFacesAtNodes(NOXcCellGrid& grid) {
 
 void CountHidingFacesAt(NOXcNode& node, NOXcCellGrid& grid) {
   ViewRecord record = NodeViewRecord(node);
-  int count = 0;
+  node.hidingCount = 0;
   for (const NOXcSfaceInCell& link : grid.GetCellOfPoint(record.inView).Regions()) {
     NOXcSface& region = *link.record;
     if (!region.CanHide() || !IsInSfaceBox(record.inView, region, Tol())) continue;
     record.RelateTo(region);
-    count += region.classifier->IsHiding(record).layers;
+    const int layers = region.classifier->IsHiding(record).layers;
+    // Joined to a node of an outline, which keeps the count it has.
+    if (record.node != &node) return;
+    node.hidingCount += layers;
   }
-  record.node->hidingCount = count;
 }

@@ -11,7 +11,8 @@ bool CoverRegions(NOXcCellGrid& grid);
 /// Counts for all nodes that still have an undecided stretch. Nodes that lie on an outline are joined to it.
 bool CountHidingFacesAtNodes(NOXcCellGrid& grid);
 
-/// The same for one node that was made later.
+/// The same for one node that was made later, which it counts afresh. Should a region join the node to a node of its
+/// outline, the count stops there: the node is merged into that one, whose count stands.
 void CountHidingFacesAt(NOXcNode& node, NOXcCellGrid& grid);
 
 /// Whether the point lies within the region's box in the view, widened by `margin` across the view, and not in front
