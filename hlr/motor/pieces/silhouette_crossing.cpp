@@ -10,8 +10,11 @@ constexpr int kMostSteps = 30;
 /// The size of the silhouette function, a cosine, at which a zero that splits a piece is taken: a tenth of the dot
 /// tolerance.
 constexpr double kFineDotTolerance = 1e-5;
-constexpr double kSideStep = 0.01;  ///< In the parameter plane.
-/// Newton steps that settle a crossing on the zero of the silhouette function, and the value at which they stop.
+/// In the parameter plane, along the unit side direction: where a piece that runs along the silhouette is tested.
+constexpr double kSideStep = 0.01;
+/// Newton steps that settle a crossing on the zero of the silhouette function, and the value (a cosine) at which they
+/// stop: so fine that the faces on either side of an edge meet a silhouette at one node, which the drawings of parts
+/// with their seams turned elsewhere need.
 constexpr int kMostNewtonSteps = 12;
 constexpr double kZeroOfFunction = 1e-13;
 constexpr double kSlopeStep = 1e-7;  ///< A share of the piece's span, for the slope by central differences.

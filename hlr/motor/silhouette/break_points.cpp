@@ -8,6 +8,7 @@
 
 namespace {
 
+// The value is the dot product of two unit vectors, so these are cosines.
 /// Where the value stays below this at both ends of a piece, it may pass through zero and back between them, so the
 /// piece's middle is sampled too.
 constexpr double kNearZero = 0.08;

@@ -261,7 +261,8 @@ TEST(RootSearch, DividesCellsWhereNewtonFails) {
 /// The 1001st failed cell below the top level makes the search easy, and from then on no cell is divided: no cell
 /// narrower than those of the grid fails after it.
 TEST(RootSearch, TurnsEasyAfterAThousandFailedCells) {
-  for (const auto& [poles, turnsEasy] : {std::pair{6, false}, {20, true}}) {
+  for (const auto& [count, turnsEasy] : {std::pair{6, false}, {20, true}}) {
+    const int poles = count;
     SCOPED_TRACE(poles);
     // Poles at k / n on either axis, each at 0.4 of a cell of the grid, and no root. Each is divided 3 to 5 times.
     TestSystem lattice(2, [n = poles](const double* x, double* values) {
@@ -312,8 +313,10 @@ TEST(RootSearch, SearchesAroundASingularPointThatIsNoRoot) {
     const std::vector<Values> roots = RootsBesideAFold(fold, n);
     EXPECT_GT(fold.singularSystemEvaluations, 0);
     ASSERT_EQ(roots.size(), 2u * n * n);
-    for (int k = 0; k < n * n; ++k) {
-      for (const double z : {0.555, 0.625}) EXPECT_EQ(CountNear(roots, {1.0 * (k / n) / n, 1.0 * (k % n) / n, z}), 1);
+    for (int i = 0; i < n; ++i) {
+      for (int j = 0; j < n; ++j) {
+        for (const double z : {0.555, 0.625}) EXPECT_EQ(CountNear(roots, {1.0 * i / n, 1.0 * j / n, z}), 1);
+      }
     }
   }
 }
