@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <numbers>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -258,30 +260,56 @@ TEST(RootSearch, DividesCellsWhereNewtonFails) {
   }
 }
 
-/// The 1001st failed cell below the top level makes the search easy, and from then on no cell is divided: no cell
-/// narrower than those of the grid fails after it.
+/// The 1001st failed cell below the top level makes the search easy: from then on no cell is divided, and no cell
+/// narrower than those of the grid fails. Where the Jacobian is singular too, the search does not turn easy, and from
+/// then on it divides a failed cell of the grid once, but no part of it again.
 TEST(RootSearch, TurnsEasyAfterAThousandFailedCells) {
-  for (const auto& [count, turnsEasy] : {std::pair{6, false}, {20, true}}) {
-    const int poles = count;
-    SCOPED_TRACE(poles);
-    // Poles at k / n on either axis, each at 0.4 of a cell of the grid, and no root. Each is divided 3 to 5 times.
-    TestSystem lattice(2, [n = poles](const double* x, double* values) {
-      values[0] = 1 / std::sin(std::numbers::pi * n * x[0]);
-      values[1] = 1 / std::sin(std::numbers::pi * n * x[1]);
+  const auto pole = [](double t) { return 1 / std::sin(t); };
+  const auto step = [](double t) { return std::sin(t) < 0 ? -1.0 : 1.0; };
+  enum class Later { kNothingFails, kHalvesFail };
+  const struct {
+    const char* name;
+    std::function<double(double)> ofAngle;
+    int count;
+    bool turnsEasy;
+    std::optional<Later> later;  ///< Nothing when fewer than 1001 cells below the top level fail.
+  } kLattices[] = {
+      {"few poles", pole, 6, false, std::nullopt},
+      {"many poles", pole, 20, true, Later::kNothingFails},
+      {"many steps", step, 20, false, Later::kHalvesFail},
+  };
+  for (const auto& lattice : kLattices) {
+    SCOPED_TRACE(lattice.name);
+    // Poles or steps at k / n on either axis, each at 0.4 of a cell of the grid, and no root. Each is divided 3 to 5
+    // times.
+    const int n = lattice.count;
+    TestSystem system(2, [&](const double* x, double* values) {
+      values[0] = lattice.ofAngle(std::numbers::pi * n * x[0]);
+      values[1] = lattice.ofAngle(std::numbers::pi * n * x[1]);
     });
-    std::vector<int> counts = {poles, poles};
+    std::vector<int> counts = {n, n};
     NOXMABMathAttrPointerValue sampling("SamplingPoints", counts.data(), false);
     NOXMABMathAttrList options(&sampling);
-    const double low = 0.6 / poles, high = (poles - 0.4) / poles;
-    EXPECT_TRUE(lattice.Roots({low, high, low, high}, &options).empty());
-    EXPECT_EQ(lattice.IsEasyMode(), turnsEasy);
-    const auto divided = std::count_if(lattice.failedCellWidths.begin(), lattice.failedCellWidths.end(),
-                                       [&](double width) { return width < 0.9 / poles; });
-    if (turnsEasy) {
-      EXPECT_EQ(divided, 1001);
+    const double low = 0.6 / n, high = (n - 0.4) / n;
+    EXPECT_TRUE(system.Roots({low, high, low, high}, &options).empty());
+    EXPECT_EQ(system.IsEasyMode(), lattice.turnsEasy);
+
+    // The failed cells below the top level, in the order of their failure.
+    std::vector<double> divided;
+    std::copy_if(system.failedCellWidths.begin(), system.failedCellWidths.end(), std::back_inserter(divided),
+                 [&](double width) { return width < 0.9 / n; });
+    if (!lattice.later) {
+      EXPECT_GT(divided.size(), 100u);
+      EXPECT_LE(divided.size(), 1000u);
+      continue;
+    }
+    ASSERT_GE(divided.size(), 1001u);
+    const std::vector<double> later(divided.begin() + 1001, divided.end());
+    if (*lattice.later == Later::kNothingFails) {
+      EXPECT_TRUE(later.empty());
     } else {
-      EXPECT_GT(divided, 100);
-      EXPECT_LE(divided, 1000);
+      EXPECT_FALSE(later.empty());
+      for (const double width : later) EXPECT_NEAR(width, 0.5 / n, 1e-12);
     }
   }
 }
