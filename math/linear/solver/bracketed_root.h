@@ -41,7 +41,7 @@ template <class Point>
 struct BracketOutcome {
   enum class End {
     kRoot,        ///< `last` is a root.
-    kGaveUp,      ///< `last` is worse than the value before it.
+    kGaveUp,      ///< `last` is larger in size than the value before it, or than `mustImproveOn`.
     kOutOfSteps,  ///< `last` is the last step's point.
     kNoRatio,     ///< The chord's ratio fell outside [0, 1]: the ends had one sign, or a value was not a number.
   };
@@ -49,8 +49,8 @@ struct BracketOutcome {
   End end;
   /// The last point evaluated; the first end when no step was taken.
   RootSample<Point> last;
-  /// The bracket as the search left it: a step's point takes the place of the end whose value has its sign, or the
-  /// first end's when its value is 0.
+  /// The bracket as the search left it. Each step's point that is no root takes the place of the end whose value has
+  /// the same sign, or of the first end when the first end's value is 0.
   RootSample<Point> first;
   RootSample<Point> second;
 
