@@ -4,9 +4,9 @@
 
 #include <array>
 #include <cmath>
-#include <functional>
 #include <limits>
 #include <numbers>
+#include <utility>
 
 namespace {
 
@@ -17,51 +17,59 @@ constexpr double kNoRoot = std::numeric_limits<double>::quiet_NaN();
 
 struct Case {
   const char* name;
-  std::function<double(double)> function;
-  double a, b;
+  double (*function)(double);
+  std::pair<double, double> ends;
   BracketSteps steps;
   End end;
   double root;  ///< Where `last` must be, to 1e-9.
 };
 
+double Cosine(double x) { return std::cos(x); }
+double Exponential(double x) { return std::exp(10 * x) - 2; }
+double Cube(double x) { return x * x * x - 2; }
 /// Flat, then steep, on [0, 1]: plain false position moves the low end only, and by less each time.
 double Steep(double x) { return std::exp(50 * x) - 2; }
 /// Its chord from 0 to 1 crosses zero at 0.9, where the value is 0.45, worse than 0.1 at the high end.
 double Bulging(double x) { return x - 0.9 + 5 * x * (1 - x); }
+double AboveZero(double x) { return x * x + 1; }
+double Logarithm(double x) { return std::log(x); }
+double NearLowEnd(double x) { return x - 0.01; }
+
+constexpr BracketSteps kPlain{.mostSteps = 50, .threshold = 1e-13};
+constexpr BracketSteps kHeld{.mostSteps = 100, .threshold = 1e-12, .smallestRatio = 0.25, .largestRatio = 0.7};
+constexpr BracketSteps kBisection{.mostSteps = 100, .threshold = 1e-12, .rule = Rule::kBisection};
+constexpr BracketSteps kFewPlain{.mostSteps = 30, .threshold = 1e-13};
+constexpr BracketSteps kFewBisectingSlowSteps{
+    .mostSteps = 30, .threshold = 1e-13, .rule = Rule::kFalsePositionOrBisection};
+/// 0.1 is the value at the better end of `Bulging`, 2 more than any of its values.
+constexpr BracketSteps kBetterThanTheEnds{.mostSteps = 50, .threshold = 1e-13, .mustImproveOn = 0.1};
+constexpr BracketSteps kBetterThanBefore{.mostSteps = 50, .threshold = 1e-13, .mustImproveOn = 2};
+/// One step with a threshold that the low end of [0, 1] meets for `NearLowEnd`: the ratio held at 0.25 steps far from
+/// it, the chord onto the root.
+constexpr BracketSteps kHeldAlways{.mostSteps = 1, .threshold = 0.05, .smallestRatio = 0.25, .largestRatio = 0.7};
+constexpr BracketSteps kHeldClearOfZero{
+    .mostSteps = 1, .threshold = 0.05, .smallestRatio = 0.25, .largestRatio = 0.7, .holdsOnlyClearOfZero = true};
 
 const Case kCases[] = {
-    {"false position", [](double x) { return std::cos(x); }, 0, 3, {.mostSteps = 50, .threshold = 1e-14}, End::kRoot,
-     std::numbers::pi / 2},
-    {"held false position", [](double x) { return std::exp(10 * x) - 2; }, 0, 1,
-     {.mostSteps = 100, .threshold = 1e-12, .smallestRatio = 0.25, .largestRatio = 0.7}, End::kRoot,
-     std::numbers::ln2 / 10},
-    {"bisection", [](double x) { return x * x * x - 2; }, 0, 2,
-     {.mostSteps = 100, .threshold = 1e-12, .rule = Rule::kBisection}, End::kRoot, std::cbrt(2.0)},
-    {"plain false position stalls", Steep, 0, 1, {.mostSteps = 30, .threshold = 1e-13}, End::kOutOfSteps, kNoRoot},
-    {"bisection after a slow step", Steep, 0, 1,
-     {.mostSteps = 30, .threshold = 1e-13, .rule = Rule::kFalsePositionOrBisection}, End::kRoot, std::numbers::ln2 / 50},
-    {"worse than the better end", Bulging, 0, 1, {.mostSteps = 50, .threshold = 1e-13, .mustImproveOn = 0.1},
-     End::kGaveUp, 0.9},
-    {"worse than a step before", Bulging, 0, 1, {.mostSteps = 50, .threshold = 1e-13, .mustImproveOn = 2},
-     End::kGaveUp, 0.6},
-    {"getting worse allowed", Bulging, 0, 1, {.mostSteps = 50, .threshold = 1e-13}, End::kRoot,
-     (6 - std::sqrt(18.0)) / 10},
-    {"one sign", [](double x) { return x * x + 1; }, -1, 2, {.mostSteps = 50, .threshold = 1e-13}, End::kNoRatio,
-     -1},
-    {"not a number", [](double x) { return std::log(x); }, -1, 2, {.mostSteps = 50, .threshold = 1e-13},
-     End::kNoRatio, -1},
-    // An end within the threshold: the ratio held at 0.25 would step far from it, the chord steps onto the root.
-    {"held always", [](double x) { return x - 0.01; }, 0, 1,
-     {.mostSteps = 1, .threshold = 0.05, .smallestRatio = 0.25, .largestRatio = 0.7}, End::kOutOfSteps, 0.25},
-    {"held clear of zero", [](double x) { return x - 0.01; }, 0, 1,
-     {.mostSteps = 1, .threshold = 0.05, .smallestRatio = 0.25, .largestRatio = 0.7, .holdsOnlyClearOfZero = true},
-     End::kRoot, 0.01},
+    {"false position", Cosine, {0, 3}, kPlain, End::kRoot, std::numbers::pi / 2},
+    {"held false position", Exponential, {0, 1}, kHeld, End::kRoot, std::numbers::ln2 / 10},
+    {"bisection", Cube, {0, 2}, kBisection, End::kRoot, std::cbrt(2.0)},
+    {"plain false position stalls", Steep, {0, 1}, kFewPlain, End::kOutOfSteps, kNoRoot},
+    {"bisection after a slow step", Steep, {0, 1}, kFewBisectingSlowSteps, End::kRoot, std::numbers::ln2 / 50},
+    {"worse than the better end", Bulging, {0, 1}, kBetterThanTheEnds, End::kGaveUp, 0.9},
+    {"worse than a step before", Bulging, {0, 1}, kBetterThanBefore, End::kGaveUp, 0.6},
+    {"getting worse allowed", Bulging, {0, 1}, kPlain, End::kRoot, (6 - std::sqrt(18.0)) / 10},
+    {"one sign", AboveZero, {-1, 2}, kPlain, End::kNoRatio, -1},
+    {"not a number", Logarithm, {-1, 2}, kPlain, End::kNoRatio, -1},
+    {"held always", NearLowEnd, {0, 1}, kHeldAlways, End::kOutOfSteps, 0.25},
+    {"held clear of zero", NearLowEnd, {0, 1}, kHeldClearOfZero, End::kRoot, 0.01},
 };
 
 TEST(BracketedRoot, ClosesInOnClosedFormRoots) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
-    const auto outcome = SearchBracket({c.a, c.function(c.a)}, {c.b, c.function(c.b)}, c.steps, c.function);
+    const auto [a, b] = c.ends;
+    const auto outcome = SearchBracket({a, c.function(a)}, {b, c.function(b)}, c.steps, c.function);
     EXPECT_EQ(outcome.end, c.end);
     if (!std::isnan(c.root)) {
       EXPECT_NEAR(outcome.last.at, c.root, 1e-9);
