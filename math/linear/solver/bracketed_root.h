@@ -22,6 +22,7 @@ struct BracketSteps {
     kFalsePositionOrBisection,
   };
 
+  /// Each step evaluates the function once.
   int mostSteps = 0;
   /// A value smaller than this in size is a root.
   double threshold = 0;
