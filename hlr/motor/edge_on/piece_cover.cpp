@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "hlr/motor/edge_on/trace_angles.h"
+#include "hlr/motor/edge_on/trace_bound_search.h"
 #include "hlr/motor/edge_on/view_trace.h"
-#include "hlr/motor/edge_on/zero_in_bracket.h"
 #include "hlr/motor/view/view.h"
 
 namespace {
@@ -103,5 +103,5 @@ std::optional<NOXMABCrvParam> NOXcViewTrace::FindPlaceOnPiece(const NOXcMedge& p
     const double at = isLine ? ParamOf(inView) : atStart + AngleFromTo(startDirection, Flat(inView) - origin_);
     return at - place;
   };
-  return piece.ParamAtRatio(ZeroInBracket(miss, f0, f1, tolerance));
+  return piece.ParamAtRatio(SearchTraceBound(miss, f0, f1, tolerance));
 }

@@ -9,8 +9,8 @@
 
 #include "hlr/framework/scene/entity.h"
 #include "hlr/motor/edge_on/edge_on_pass.h"
+#include "hlr/motor/edge_on/trace_bound_search.h"
 #include "hlr/motor/edge_on/view_trace.h"
-#include "hlr/motor/edge_on/zero_in_bracket.h"
 #include "hlr/motor/model/model.h"
 #include "tests/hlr/framework/fakes.h"
 #include "tests/hlr/motor/helix_curve.h"
@@ -179,9 +179,10 @@ TEST(ViewTraceTest, HelixThatGoesRoundMakesAFullCircle) {
 
 // The end search.
 
-/// Each function has one zero in [0, 1]. The steep one makes false position stop falling, and bisection take over;
-/// thirty halvings of the bracket then meet the tolerance.
-TEST(ZeroInBracketTest, FindsTheZeroWithinTheTolerance) {
+/// Each function has one zero in [0, 1]. False position makes |f| grow at its third step on the steep one and at its
+/// second on the bulging one, far from the zero, so that only bisection comes within the tolerance; thirty halvings of
+/// the whole bracket then meet it.
+TEST(TraceBoundSearchTest, FindsTheZeroWithinTheTolerance) {
   struct Case {
     std::string name;
     std::function<double(double)> f;
@@ -190,6 +191,7 @@ TEST(ZeroInBracketTest, FindsTheZeroWithinTheTolerance) {
       {"line", [](double t) { return t - 0.3; }},
       {"arc", [](double t) { return std::sin(t) - 0.5; }},
       {"steep", [](double t) { return std::atan(50 * (t - 0.8)); }},
+      {"bulging", [](double t) { return t - 0.9 + 5 * t * (1 - t); }},
       {"falling", [](double t) { return 1 - 2 * t; }},
   };
   for (const Case& c : cases) {
@@ -200,7 +202,7 @@ TEST(ZeroInBracketTest, FindsTheZeroWithinTheTolerance) {
       ++calls;
       return c.f(t);
     };
-    const double ratio = ZeroInBracket(counted, c.f(0), c.f(1), kTolerance);
+    const double ratio = SearchTraceBound(counted, c.f(0), c.f(1), kTolerance);
     EXPECT_LT(std::abs(c.f(ratio)), kTolerance);
     EXPECT_LE(calls, 60);
   }
