@@ -428,6 +428,24 @@ TEST(EdgeOnPassTest, HidesOwnEdgesBehindTheFaceAlongItsLine) {
   }
 }
 
+/// Seen along its axis in a parallel view, the rims at the two ends of a bore lie on one circle, and the far one is
+/// under the near one. From a perspective eye on the axis no face is seen edge-on: the far rim lies inside the near
+/// one, and every line is visible or hidden as rays to the eye tell.
+TEST(EdgeOnPassTest, BoreSeenFromItsAxis) {
+  const KnownShape tube = Turned({{3, 0}, {5, 0}, {5, 10}, {3, 10}});
+  for (const NOXMABHLRCamera& camera : {Parallel({0, 0, 40}), Perspective({0, 0, 40}), Perspective({0, 0, -30})}) {
+    const bool isPerspective = camera.kind == ProjectionKind::kPerspective;
+    SCOPED_TRACE(testing::Message() << "eye at " << camera.eye.z << (isPerspective ? " perspective" : " parallel"));
+    WalkedScene scene;
+    AddShapes(scene, {tube});
+    const DrawnView view = Draw(scene, camera);
+    EXPECT_FALSE(view.parts.empty());
+    EXPECT_TRUE(FindWrongSpans(view, {tube}).empty());
+    if (!isPerspective) continue;
+    for (const DrawnView::Part& part : view.parts) EXPECT_LE(part.visibility, PartVisibility::kHidden);
+  }
+}
+
 /// Two prisms on one axis, seen along it: in front a D whose round side spans 30 to 150 degrees, and behind a prism
 /// whose round side lies on the same circle, partly or wholly within that span, or beside it, or on a circle a little
 /// wider. The near rim of the one behind is hidden where the D's wall lies in front of it.
