@@ -144,10 +144,26 @@ void HideOwnEdges(const NOXcHface& face, const NOXcViewTrace& trace) {
   }
 }
 
-/// Hides what `behind` is made for where it lies within `front`, a trace of a face that is wholly nearer to the eye.
-TraceCover MarkBehind(const NOXcViewTrace& behind, const NOXcViewTrace& front) {
+void HideRegionsBehind(const NOXcViewTrace& trace, NOXcSface& front, NOXcCellGrid& grid) {
+  grid.ForEachCell(front.box, [&](const NOXcCell2D& cell) {
+    for (const NOXcSfaceInCell& link : cell.Regions()) {
+      NOXcSface& back = *link.record;
+      if (back.face == front.face || std::exchange(back.lastPartner, &front) == &front) continue;
+      if (front.box.low.z < back.box.high.z || !front.box.Overlaps2D(back.box, Tol10())) continue;
+      if (NOXcViewTrace::KindOf(*back.face) == trace.Kind()) HideBehindTrace(NOXcViewTrace(*back.face, &back), trace);
+    }
+  });
+}
+
+}  // namespace
+
+TraceCover HideBehindTrace(const NOXcViewTrace& behind, const NOXcViewTrace& front) {
   const TraceCover cover = front.Compare(behind).cover;
   if (cover == TraceCover::kOutside) return cover;
+  if (NOXcSedge* edge = behind.Edge(); edge && cover == TraceCover::kInside) {
+    edge->state = StretchState::kBehindEdgeOnFace;
+    return cover;
+  }
   const MayHide always = [](const NOXcSedge&) { return true; };
   for (NOXcSedge* stretch : DrawnStretchesOf(behind)) {
     if (cover == TraceCover::kInside) {
@@ -158,19 +174,6 @@ TraceCover MarkBehind(const NOXcViewTrace& behind, const NOXcViewTrace& front) {
   }
   return cover;
 }
-
-void HideRegionsBehind(const NOXcViewTrace& trace, NOXcSface& front, NOXcCellGrid& grid) {
-  grid.ForEachCell(front.box, [&](const NOXcCell2D& cell) {
-    for (const NOXcSfaceInCell& link : cell.Regions()) {
-      NOXcSface& back = *link.record;
-      if (back.face == front.face || std::exchange(back.lastPartner, &front) == &front) continue;
-      if (front.box.low.z < back.box.high.z || !front.box.Overlaps2D(back.box, Tol10())) continue;
-      if (NOXcViewTrace::KindOf(*back.face) == trace.Kind()) MarkBehind(NOXcViewTrace(*back.face, &back), trace);
-    }
-  });
-}
-
-}  // namespace
 
 bool HideBehindEdgeOnFaces(NOXcCellGrid& grid) {
   for (const NOXcHface& face : TheModel().Faces()) {

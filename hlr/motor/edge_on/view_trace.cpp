@@ -26,7 +26,8 @@ const NOXMABHLRCylinderSpec* EdgeOnCylinder(const NOXcHface& face) {
   return Cross(cylinder->GetAxis(), along).SquareNorm() < Tol2() ? cylinder : nullptr;
 }
 
-/// Joins two ranges of angles, each in a turn of its own, into the shortest range that holds both.
+/// Joins two ranges of angles, each starting in the first turn, into the shortest range that holds both, and that
+/// starts in the first turn too.
 TraceRange JoinArcs(const TraceRange& a, const TraceRange& b) {
   if (a.IsEmpty()) return b;
   if (b.IsEmpty()) return a;
@@ -36,7 +37,8 @@ TraceRange JoinArcs(const TraceRange& a, const TraceRange& b) {
     joined.Add({b.low + shift, b.high + shift});
     if (joined.high - joined.low < best.high - best.low) best = joined;
   }
-  return best;
+  const double turn = best.low < 0 ? kTwoPi : 0;
+  return {best.low + turn, best.high + turn};
 }
 
 }  // namespace

@@ -120,6 +120,52 @@ TEST(ViewTraceTest, CylinderAlongTheLineOfSightIsAnArc) {
   }
 }
 
+constexpr double kDegree = kPi / 180;
+
+/// A prism 10 high from `bottom` up, between the chord and the arc about the z axis counter-clockwise from `from` to
+/// `to`, in degrees.
+KnownShape ArcSegment(double from, double to, double radius, double bottom) {
+  const Corner start{radius * std::cos(from * kDegree), radius * std::sin(from * kDegree),
+                     std::tan((to - from) * kDegree / 4)};
+  const Corner end{radius * std::cos(to * kDegree), radius * std::sin(to * kDegree)};
+  return Prism({{start, end}}, 10).Placed(translate_transf({0, 0, bottom}));
+}
+
+/// The range of a face is that of its regions together. Two arcs of one circle, 20 degrees apart, join into one range
+/// of 100 degrees from the start of the first, in the first turn, whichever region comes first; turned about the axis
+/// in steps of a quarter, they lie once across the start of the turn. A face seen edge-on is one region, so the test
+/// lends the face of one arc the region of the other.
+TEST(ViewTraceTest, RangeOfAFaceJoinsItsRegions) {
+  bool joinedAcrossTheStart = false;
+  for (int quarter = 0; quarter < 4; ++quarter) {
+    const NOXtransf motion = rotate_transf(quarter * kPi / 2, {0, 0, 1});
+    WalkedScene scene;
+    AddShapes(scene, {ArcSegment(300, 350, 8, 0).Placed(motion), ArcSegment(10, 40, 8, 20).Placed(motion)});
+    const ProjectedScene projected(scene, Parallel({0, 0, 100}));
+    std::vector<NOXcHface*> walls;
+    for (NOXcHface& face : projected.Model().Faces()) {
+      if (face.SpecType() == SurfaceSpecType::kCylinder) walls.push_back(&face);
+    }
+    ASSERT_EQ(walls.size(), 2U);
+    const NOXposition start = NOXposition(8 * std::cos(300 * kDegree), 8 * std::sin(300 * kDegree), 5) * motion;
+    for (const bool lendsTheFirst : {false, true}) {
+      SCOPED_TRACE(testing::Message() << "turned by " << quarter << " quarters" << (lendsTheFirst ? ", lent" : ""));
+      NOXcHface& borrower = *walls[lendsTheFirst ? 1 : 0];
+      NOXcSface* const lent = walls[lendsTheFirst ? 0 : 1]->firstRegion;
+      ASSERT_TRUE(!borrower.firstRegion->next && !lent->next);
+      borrower.firstRegion->next = lent;
+      const NOXcViewTrace trace(borrower);
+      borrower.firstRegion->next = nullptr;
+      const double low = trace.ParamOf(projected.View().Project({start.x(), start.y(), start.z()}));
+      EXPECT_FALSE(trace.IsFullCircle());
+      EXPECT_NEAR(trace.Range().low, low < 0 ? low + kTwoPi : low, 1e-5);
+      EXPECT_NEAR(trace.Range().high - trace.Range().low, 100 * kDegree, 1e-5);
+      joinedAcrossTheStart = joinedAcrossTheStart || trace.Range().high > kTwoPi;
+    }
+  }
+  EXPECT_TRUE(joinedAcrossTheStart);
+}
+
 /// A helix on the cylinder's wall, seen along the axis, sweeps its turns about the image of the axis. Once it goes
 /// round, its trace is a full circle, within which every arc and every piece lies.
 TEST(ViewTraceTest, HelixThatGoesRoundMakesAFullCircle) {
@@ -325,6 +371,8 @@ TEST(EdgeOnPassTest, HidesWhatLiesOnATraceInFront) {
       box(14, 6),
       box(2, 6, 0.3 * kTol10),
       box(2, 6, 10 * kTol10),
+      // Seen straight on, it starts a hair within the range: its near side grazes the bound and is not split.
+      box(10 - 1.5 * kTol10, 6),
       {"disc", ::Plate({Circle(12, 44, 4)}), {.corners = {}, .centre = {12, 44}, .radius = 4}},
   };
   const FlatOutline front = Box(0, 0, 10, 10);
@@ -357,6 +405,66 @@ TEST(EdgeOnPassTest, HidesWhatLiesOnATraceInFront) {
           const Point2 from(point.x, point.y);
           return point.y > 20 && onFrontLine && front.IsCrossedBy(from, EyeSeenFrom(camera, from));
         }));
+      }
+    }
+  }
+}
+
+/// A plate in front and one behind it on its line in the view, partly within its range. Asked of the whole face
+/// behind, the pass hides the stretches of its outline where the plate in front lies between them and the eye, as far
+/// as they are not under that outline already; asked of one stretch, it hides that stretch alone.
+TEST(EdgeOnPassTest, HidesAFaceOrAStretchBehindATrace) {
+  const FlatOutline inFront = Box(0, 0, 10, 10);
+  const FlatOutline behindIt = Box(5, 40, 10, 4);
+  const NOXMABHLRCamera camera = Parallel({-5, -100, 0}, {5, 20, 0});
+  using Select = std::function<bool(const NOXcSedge&)>;
+  /// The stretches, or parts of them, whose both ends lie on the given line of the model.
+  const auto onLine = [](double NOXMABMathPoint::*coordinate, double value) -> Select {
+    return [=](const NOXcSedge& stretch) {
+      return stretch.PointAt(stretch.startParam).*coordinate == value &&
+             stretch.PointAt(stretch.endParam).*coordinate == value && stretch.PointAt(stretch.Midpoint()).y > 20;
+    };
+  };
+  struct Case {
+    std::string name;
+    Select isAsked;  ///< The stretch that the trace is made for, or all of the face.
+    bool ofAStretch;
+    TraceCover cover;
+  };
+  const Case cases[] = {
+      {"the face", [](const NOXcSedge& stretch) { return stretch.PointAt(stretch.Midpoint()).y > 20; }, false,
+       TraceCover::kPartly},
+      {"its near side", onLine(&NOXMABMathPoint::y, 40), true, TraceCover::kPartly},
+      {"its short side within", onLine(&NOXMABMathPoint::x, 5), true, TraceCover::kInside},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WalkedScene scene;
+    AddShapes(scene, {::Plate({Rectangle(10, 10)}), ::Plate({Rectangle(10, 4)}).Placed(translate_transf({5, 40, 0}))});
+    PreparedView prepared(scene, camera);
+    const NOXcHface* front = nullptr;
+    const NOXcHface* back = nullptr;
+    for (const NOXcHface& face : TheModel().Faces()) (OutlineCorners(face).front().y < 20 ? front : back) = &face;
+    NOXcSedge* asked = nullptr;
+    std::vector<std::pair<const NOXcSedge*, StretchState>> before;
+    TheModel().ForEachStretch([&](NOXcSedge& stretch) {
+      if (c.isAsked(stretch)) asked = &stretch;
+      before.emplace_back(&stretch, stretch.state);
+    });
+    ASSERT_TRUE(front && back && asked);
+    const NOXcViewTrace behind = c.ofAStretch ? NOXcViewTrace(*back, nullptr, asked) : NOXcViewTrace(*back);
+
+    EXPECT_EQ(HideBehindTrace(behind, NOXcViewTrace(*front)), c.cover);
+    const auto isHidden = [&](const NOXMABMathPoint& point) -> std::optional<bool> {
+      const Point2 from(point.x, point.y);
+      const Point2 to = EyeSeenFrom(camera, from);
+      if (behindIt.IsCrossedBy(from, to)) return std::nullopt;
+      return inFront.IsCrossedBy(from, to);
+    };
+    EXPECT_GT(CheckStates(c.isAsked, isHidden, 50 * kTestSettings.tolerance), 8);
+    for (const auto& [stretch, state] : before) {
+      if (!c.isAsked(*stretch)) {
+        EXPECT_EQ(stretch->state, state);
       }
     }
   }
@@ -451,16 +559,8 @@ TEST(EdgeOnPassTest, BoreSeenFromItsAxis) {
 /// wider. The near rim of the one behind is hidden where the D's wall lies in front of it.
 TEST(EdgeOnPassTest, HidesArcsBehindACylinderSeenAlongItsAxis) {
   constexpr double kRadius = 8;
-  constexpr double kDegree = kPi / 180;
   constexpr double kFrom = 30;
   constexpr double kTo = 150;
-  // A prism between the chord and the arc counter-clockwise from `from` to `to`, in degrees.
-  const auto segment = [&](double from, double to, double radius, double bottom) {
-    const Corner start{radius * std::cos(from * kDegree), radius * std::sin(from * kDegree),
-                       std::tan((to - from) * kDegree / 4)};
-    const Corner end{radius * std::cos(to * kDegree), radius * std::sin(to * kDegree)};
-    return Prism({{start, end}}, 10).Placed(translate_transf({0, 0, bottom}));
-  };
   struct Case {
     double from;
     double to;
@@ -474,7 +574,8 @@ TEST(EdgeOnPassTest, HidesArcsBehindACylinderSeenAlongItsAxis) {
                                       << turn);
       const NOXtransf motion = rotate_transf(turn, {0, 0, 1});
       WalkedScene scene;
-      AddShapes(scene, {segment(kFrom, kTo, kRadius, 20).Placed(motion), segment(from, to, radius, 0).Placed(motion)});
+      AddShapes(scene,
+                {ArcSegment(kFrom, kTo, kRadius, 20).Placed(motion), ArcSegment(from, to, radius, 0).Placed(motion)});
       PreparedView prepared(scene, Parallel({0, 0, 100}));
       ASSERT_TRUE(HideBehindEdgeOnFaces(prepared.Grid()));
 
