@@ -126,19 +126,23 @@ bool MayLieInFront(const NOXcSedge& front, const NOXcSedge& part) {
          front.box->Overlaps2D(*part.box, kOwnEdgeReach * Tol10()) && front.box->high.z > part.box->low.z;
 }
 
-/// Hides the parts of the face's edges that lie behind another edge of its outline, along the face's trace.
+/// Hides the parts of the face's edges that lie behind another edge of its outline, along the face's trace. Two
+/// stretches along one line cover each other's ranges, so only the one nearer to the eye hides: otherwise whichever of
+/// them came first would be hidden, the near edge of a plate too.
 void HideOwnEdges(const NOXcHface& face, const NOXcViewTrace& trace) {
   std::vector<NOXcSedge*> stretches;
   for (const NOXcSface& region : face.Regions()) AddDrawnStretches(region, stretches);
   for (NOXcSedge* whole : stretches) {
     const NOXcSedge* const beyond = whole->next;
+    // The parts split off so far, and the outline as it is now, of which parts may be hidden already.
     for (NOXcSedge* front : OutlineStretches(face)) {
       if (front == whole || front->IsUnderOtherLine()) continue;
-      const NOXcViewTrace along(face, nullptr, front);
-      if (along.Kind() != trace.Kind()) continue;
-      const MayHide isBehind = [&](const NOXcSedge& part) { return IsNearerThan(along, part); };
+      std::optional<NOXcViewTrace> along;
       for (NOXcSedge* part : PartsUpTo(*whole, beyond)) {
-        if (!part->IsUnderOtherLine() && MayLieInFront(*front, *part)) HideAlong(*part, along, isBehind);
+        if (part->IsUnderOtherLine() || !MayLieInFront(*front, *part)) continue;
+        if (!along) along.emplace(face, nullptr, front);
+        if (along->Kind() != trace.Kind()) break;
+        HideAlong(*part, *along, [&](const NOXcSedge& behind) { return IsNearerThan(*along, behind); });
       }
     }
   }

@@ -11,12 +11,14 @@
 
 namespace {
 
-/// Model units, or radians: a piece whose image is shorter than this along the trace has no length there.
+/// Model units, or radians, fixed far below `Tol`: a piece whose image is shorter than this along the trace has no
+/// length there.
 constexpr double kNoLength = 1e-12;
-/// Along a line a piece's share of `Tol10` is at most this share of its own length, so that a short piece is not
-/// taken wholly for a bound's neighbourhood.
+/// A fixed share, without unit: along a line the tolerance of a piece's test is at most this share of the length of its
+/// image, so that a short piece is not taken wholly for a bound's neighbourhood.
 constexpr double kShareOfLength = 0.01;
-/// Where a piece is cut, a bound within twice the tolerance of one of its ends lies at that end.
+/// A multiple, without unit, of the tolerance of a piece's test: where a piece along a line is cut, a bound within
+/// this many tolerances of one of its ends lies at that end.
 constexpr double kCutTolerance = 2;
 /// Turns by which a place on a circle is brought into the angles that a piece spans.
 constexpr int kMostTurns = 5;

@@ -5,8 +5,9 @@
 #include "math/geometry/vectors/constants.h"
 #include "math/geometry/vectors/vector_2d.h"
 
-/// Angles about the centre of an arc trace, in radians. One below `kZeroAngle` is rounding, and is taken as 0, so that
-/// a point on the reference direction never lands a turn away from it.
+/// Angles about the centre of an arc trace, in radians. One below `kZeroAngle`, fixed far below any angle that the
+/// motor tells apart, is rounding, and is taken as 0, so that a point on the reference direction never lands a turn
+/// away from it.
 inline constexpr double kZeroAngle = 1e-12;
 
 inline double ZeroedAtan2(double y, double x) {

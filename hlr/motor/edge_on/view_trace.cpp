@@ -65,7 +65,7 @@ struct NOXcViewTrace::Sweep {
   TraceRange Range() const {
     if (trace.kind_ == TraceKind::kLine) return lineRange;
     if (IsFullTurn()) return {0, kTwoPi};
-    constexpr double kSameDirection = 1e-6;  // Radians.
+    constexpr double kSameDirection = 1e-6;  // Radians, fixed: the rounding of a sweep that closes on itself.
     const double low = AngleInFirstTurn(AngleOf(atLowest));
     double span = AngleFromTo(atLowest, atHighest);
     if (highest - lowest >= kPi && span < 0) span += kTwoPi;

@@ -19,7 +19,7 @@ enum class TraceCover : std::int8_t { kOutside = 0, kPartly = 1, kInside = 2 };
 /// A range of a trace's parameter: a distance along a line, or an angle about a centre in radians, which may run past
 /// a full turn. It starts empty, with its ends beyond any place, so that the first `Add` sets both.
 struct TraceRange {
-  static constexpr double kBeyondAnyPlace = 1e12;
+  static constexpr double kBeyondAnyPlace = 1e12;  ///< Model units or radians: beyond any coordinate of a model.
 
   double low = kBeyondAnyPlace;
   double high = -kBeyondAnyPlace;
