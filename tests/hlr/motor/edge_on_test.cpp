@@ -12,6 +12,7 @@
 #include "hlr/motor/edge_on/trace_bound_search.h"
 #include "hlr/motor/edge_on/view_trace.h"
 #include "hlr/motor/model/model.h"
+#include "host/services/options.h"
 #include "tests/hlr/framework/fakes.h"
 #include "tests/hlr/motor/helix_curve.h"
 #include "tests/hlr/motor/prepared_view.h"
@@ -167,10 +168,12 @@ TEST(ViewTraceTest, RangeOfAFaceJoinsItsRegions) {
 }
 
 /// A helix on the cylinder's wall, seen along the axis, sweeps its turns about the image of the axis. Once it goes
-/// round, its trace is a full circle, within which every arc and every piece lies.
+/// round, its trace is a full circle, within which every arc and every piece lies. The view is not moved by a hair, so
+/// that a helix that falls short of a turn by rounding alone comes back onto the direction where it began.
 TEST(ViewTraceTest, HelixThatGoesRoundMakesAFullCircle) {
   constexpr double kRadius = 5;
-  for (const double turns : {0.75, 1.0, 2.5}) {
+  const PushedOption exactView("tavik_perturb_view", 0);
+  for (const double turns : {0.75, 1 - 1e-13, 1.0, 2.5}) {
     SCOPED_TRACE(testing::Message() << turns << " turns");
     WalkedScene scene;
     AddShapes(scene, {kCylinder});
@@ -191,8 +194,8 @@ TEST(ViewTraceTest, HelixThatGoesRoundMakesAFullCircle) {
     const NOXcViewTrace trace(*wall, nullptr, coil->firstStretch);
     ASSERT_EQ(trace.Kind(), TraceKind::kArc);
     const double span = trace.Range().high - trace.Range().low;
-    // One turn exactly may round either way; it spans the whole turn all the same.
-    if (turns == 1) {
+    // One turn, to within rounding, may fall short of it or pass it; it spans the whole turn all the same.
+    if (std::abs(turns - 1) < 1e-12) {
       EXPECT_NEAR(span, kTwoPi, 1e-9);
     } else if (turns > 1) {
       EXPECT_TRUE(trace.IsFullCircle());
@@ -221,6 +224,86 @@ TEST(ViewTraceTest, HelixThatGoesRoundMakesAFullCircle) {
       }
     }
   }
+}
+
+/// Pieces against the trace of a plate in front, whose range along the line of sight is its width in x: each piece is
+/// the near side of a plate behind, from `from` along x by `width`. Along a line a piece's tolerance is `Tol10`, or a
+/// hundredth of the length of a shorter piece, and where it is cut, twice that: a short piece that reaches a hair
+/// past the bound is cut at the bound, and one that reaches past it by less than twice its tolerance grazes it, and
+/// enters and leaves where it starts. The view is not moved by a hair, so that x is the trace's parameter, or minus it.
+TEST(ViewTraceTest, PieceAgainstALineTrace) {
+  constexpr double kTol10 = 10 * kTestSettings.tolerance;
+  struct Case {
+    std::string name;
+    double from;
+    double width;
+    TraceCover cover;
+    double inFrom = 0;  ///< The part within, in x.
+    double inTo = 0;
+  };
+  const Case cases[] = {
+      {"within", 2, 6, TraceCover::kInside},
+      {"beyond", 14, 6, TraceCover::kOutside},
+      {"across the bound", 5, 10, TraceCover::kPartly, 5, 10},
+      {"across both bounds", -5, 20, TraceCover::kPartly, 0, 10},
+      {"long, a hair across", 10 - 0.6 * kTol10, 6, TraceCover::kOutside},
+      {"short, a hair across", 10 - 0.6 * kTol10, 0.002, TraceCover::kPartly, 10 - 0.6 * kTol10, 10},
+      {"short, grazing", 10 - 0.3 * kTol10, 0.002, TraceCover::kPartly, 10 - 0.3 * kTol10, 10 - 0.3 * kTol10},
+  };
+  const PushedOption exactView("tavik_perturb_view", 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WalkedScene scene;
+    AddShapes(scene, {::Plate({Rectangle(10, 10)}),
+                      ::Plate({Rectangle(c.width, 4)}).Placed(translate_transf({c.from, 40, 0}))});
+    PreparedView prepared(scene, Parallel({5, -100, 0}, {5, 20, 0}));
+    const NOXcHface* front = nullptr;
+    for (const NOXcHface& face : TheModel().Faces()) {
+      if (OutlineCorners(face).front().y < 20) front = &face;
+    }
+    const NOXcSedge* nearSide = nullptr;
+    TheModel().ForEachStretch([&](const NOXcSedge& stretch) {
+      if (stretch.PointAt(stretch.startParam).y == 40 && stretch.PointAt(stretch.endParam).y == 40) nearSide = &stretch;
+    });
+    ASSERT_TRUE(front && nearSide && !nearSide->firstPiece->next);
+    const NOXcViewTrace trace(*front);
+    const NOXcViewTrace::PieceCover cover = trace.Cover(*nearSide->firstPiece);
+    EXPECT_EQ(cover.cover, c.cover);
+    if (c.cover != TraceCover::kPartly) continue;
+    const bool runsUp = nearSide->PointAt(nearSide->startParam).x < nearSide->PointAt(nearSide->endParam).x;
+    EXPECT_NEAR(nearSide->PointAt(cover.entry).x, runsUp ? c.inFrom : c.inTo, 1e-9);
+    EXPECT_NEAR(nearSide->PointAt(cover.exit).x, runsUp ? c.inTo : c.inFrom, 1e-9);
+  }
+}
+
+/// The curved pieces of a circle behind the same plate, across the end of its range, are cut where their images reach
+/// that end, to within `Tol`.
+TEST(ViewTraceTest, CurvedPieceIsCutAtTheBound) {
+  constexpr double kTol = kTestSettings.tolerance;
+  const PushedOption exactView("tavik_perturb_view", 0);
+  WalkedScene scene;
+  AddShapes(scene, {::Plate({Rectangle(10, 10)}), ::Plate({Circle(10.7, 44, 4)})});
+  PreparedView prepared(scene, Parallel({5, -100, 0}, {5, 20, 0}));
+  const NOXcHface* front = nullptr;
+  for (const NOXcHface& face : TheModel().Faces()) {
+    if (OutlineCorners(face).front().y < 20) front = &face;
+  }
+  ASSERT_TRUE(front);
+  const NOXcViewTrace trace(*front);
+  int cuts = 0;
+  TheModel().ForEachStretch([&](const NOXcSedge& stretch) {
+    if (stretch.PointAt(stretch.startParam).y < 20) return;
+    for (const NOXcMedge& piece : stretch.Pieces()) {
+      const NOXcViewTrace::PieceCover cover = trace.Cover(piece);
+      if (cover.cover != TraceCover::kPartly) continue;
+      for (const NOXMABCrvParam& cut : {cover.entry, cover.exit}) {
+        if (cut == piece.param || cut == piece.GetEndParam()) continue;
+        EXPECT_LT(std::abs(stretch.PointAt(cut).x - 10), kTol);
+        ++cuts;
+      }
+    }
+  });
+  EXPECT_EQ(cuts, 2);
 }
 
 // The end search.
