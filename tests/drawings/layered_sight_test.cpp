@@ -1,6 +1,6 @@
-// Edges seen through a face at places where counting the face's layers is delicate: right behind a crease between
-// two faces that face the eye. The truth is a ray from each point of an edge to the eye, marched through solids known
-// in closed form.
+// Edges seen through a face at places where counting the face's layers is delicate: through a cut that pre-processing
+// made, in the cut's plane; and right behind a crease between two faces that face the eye. The truth is a ray from
+// each point of an edge to the eye, marched through solids known in closed form.
 
 #include <gtest/gtest.h>
 
@@ -153,18 +153,97 @@ double WrongLength(const Scene& scene, const View& view, double tolerance) {
 }
 
 constexpr double kTolerance = 0.2;
+constexpr double kQuarterTurn = 1.5707963267948966;
+
+/// A bar behind the target, square across, whose ridge nearest the eye lies in the plane through the origin
+/// square to `normal`, as does the line of sight `toEye`; and the view along it.
+struct BarInPlane {
+  BarInPlane(const NOXunit_vector& normal, const NOXunit_vector& toEye, bool perspective, double kHalfLength)
+      : view{NOXposition(0, 0, 0) + kEyeDistance * toEye, NOXposition(0, 0, 0), perspective} {
+    const NOXunit_vector across = normalise(cross(normal, toEye));
+    const NOXvector up = kHalfSide * (toEye + normal);
+    const NOXvector last = up.len() * normalise(cross(across, up));
+    bar = {NOXposition(0, 0, 0) - kBehind * toEye, {kHalfLength * across, up, last}};
+    const NOXposition middle = NOXposition(0, 0, 0) - (kBehind - 2 * kHalfSide) * toEye;
+    ridge = {middle - kHalfLength * across, middle + kHalfLength * across};
+  }
+
+  static constexpr double kEyeDistance = 300;
+  static constexpr double kBehind = 100;
+  static constexpr double kHalfSide = 10;
+
+  View view;
+  Box bar;
+  std::pair<NOXposition, NOXposition> ridge;
+};
 
 /// The rotation by `angle` about the unit vector `axis`.
 NOXvector Turned(const NOXvector& v, const NOXunit_vector& axis, double angle) {
   return std::cos(angle) * v + std::sin(angle) * cross(axis, v) + (1 - std::cos(angle)) * dot(axis, v) * axis;
 }
 
+/// A row of the torus's table that is drawn wrong: the ridge, which lies on a meridian cut in the view, passes behind
+/// the tube's inner silhouette right where that cut meets it, and no change of count is found there. It must leave
+/// the list once it is right.
+struct KnownWrongRow {
+  double angle;
+  double roll;
+  bool perspective;
+  double half;
+};
+constexpr KnownWrongRow kKnownWrongTorusRows[] = {{1.2, 0.5, true, 30}};
+
+// A torus is cut round its tube along its equators and round its axis along two meridians. Seen along a line in the
+// plane of a cut, a bar behind it is hidden where its ridge, lying in that plane too, is seen through the cut. The
+// scene is turned about the line of sight, so that the cut runs across the view at several slopes.
+TEST(LayeredSight, ThroughTheCutOfATorusInThePlaneOfTheCut) {
+  constexpr double kMajor = 35;
+  constexpr double kMinor = 12;
+  const NOXunit_vector equators(0, 0, 1);
+  const NOXunit_vector meridians(0, 1, 0);
+  for (const auto& [normal, angle] : {std::pair{equators, 0.0}, {equators, 0.3}, {meridians, 0.0}, {meridians, 1.2}}) {
+    const NOXvector inPlane = normal.z() > 0.5 ? NOXvector(0, 1, 0) : NOXvector(1, 0, 0);
+    const NOXunit_vector toEye = normalise(std::cos(angle) * inPlane + std::sin(angle) * cross(normal, inPlane));
+    for (const double roll : {0.0, 0.5, kQuarterTurn}) {
+      const auto turn = [&](const NOXvector& v) { return Turned(v, toEye, roll); };
+      const NOXvector axis = turn(NOXvector(0, 0, 1));
+      const NOXvector reference = turn(NOXvector(1, 0, 0));
+      std::ostringstream torus;
+      torus.precision(17);
+      torus << "body solid face forward torus 0 0 0";
+      Write(torus, axis);
+      Write(torus, reference);
+      torus << ' ' << kMajor << ' ' << kMinor << '\n';
+      const SolidDepth torusDepth = [&](const NOXposition& p) {
+        const NOXvector offset = p - NOXposition(0, 0, 0);
+        const double along = dot(offset, axis);
+        return kMinor - std::hypot((offset - along * axis).len() - kMajor, along);
+      };
+      for (const bool perspective : {false, true}) {
+        for (const double half : {30.0, 40.0}) {
+          BarInPlane row(normalise(turn(NOXvector(normal))), toEye, perspective, half);
+          SCOPED_TRACE(testing::Message()
+                       << "seen from " << row.view.eye.x() << ' ' << row.view.eye.y() << ' ' << row.view.eye.z()
+                       << ", turned by " << roll << (perspective ? ", in perspective" : ""));
+          const Scene scene{torus.str() + row.bar.Text(),
+                            {torusDepth, [&](const NOXposition& p) { return row.bar.Depth(p); }},
+                            {row.ridge}};
+          const bool isKnownWrong = std::ranges::any_of(kKnownWrongTorusRows, [&](const KnownWrongRow& wrong) {
+            return wrong.angle == angle && wrong.roll == roll && wrong.perspective == perspective && wrong.half == half;
+          });
+          EXPECT_EQ(WrongLength(scene, row.view, kTolerance) <= kAllowedWrongInk * kTolerance, !isKnownWrong);
+        }
+      }
+    }
+  }
+}
+
 // A block turned about its long axis shows the eye two faces meeting in a crease. A bar behind it has a crease of its
 // own right behind that one: seen through the crease, it is hidden.
 TEST(LayeredSight, BehindACreaseOfTwoFacesThatFaceTheEye) {
-  constexpr double kHalfTurn = 0.7853981633974483;
-  for (const double roll : {0.0, 0.3, 1.5707963267948966, 2.2}) {
-    for (const double tilt : {kHalfTurn, 0.6, 1.0}) {
+  constexpr double kEighthTurn = 0.7853981633974483;
+  for (const double roll : {0.0, 0.3, kQuarterTurn, 2.2}) {
+    for (const double tilt : {kEighthTurn, 0.6, 1.0}) {
       for (const bool perspective : {false, true}) {
         const NOXunit_vector toEye(0, 0, 1);
         const NOXunit_vector length = normalise(Turned(NOXvector(1, 0, 0), toEye, roll));

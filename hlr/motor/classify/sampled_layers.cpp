@@ -47,7 +47,7 @@ class SampledClassification {
   void SearchCell(int i, int j);
   void Weigh(int i, int j, const Location& location);
   bool IsNewLayer(int i, int j, const Location& location);
-  bool IsInside(const NOXMABSurParam& uv) const { return region_.ClassifyPoint(uv) == Containment::kInside; }
+  bool HoldsHit(const NOXMABSurParam& uv) const;
   bool CrossesAsRegionFaces(const NOXMABSurParam& uv) const;
   bool IsOnOwnEdge() const;
   std::optional<NOXMABSurParam> OwnParam() const;
@@ -110,6 +110,14 @@ void SampledClassification::SearchCell(int i, int j) {
   Weigh(i, j, *accepted);
 }
 
+/// A hit within the border tolerance of the region's parameter box lies on a seam that cut the face, where the
+/// region beside it may not hold the point in the view: it counts here, but for a point of the face itself, which its
+/// own face meets at such a seam beside itself.
+bool SampledClassification::HoldsHit(const NOXMABSurParam& uv) const {
+  const Containment containment = region_.ClassifyPoint(uv);
+  return containment == Containment::kInside || (!point_.onFace && containment == Containment::kOnBorder);
+}
+
 /// Within `kOnSurfaceLead` tolerances in depth a point lies on the surface, unless the surface is its own face's.
 void SampledClassification::Weigh(int i, int j, const Location& location) {
   const double lead = location.depth - point_.inView.z;
@@ -120,7 +128,7 @@ void SampledClassification::Weigh(int i, int j, const Location& location) {
   if (point_.inView.z + kLeastLead > location.depth) return;
   if (!CrossesAsRegionFaces(location.uv) || !IsNewLayer(i, j, location)) return;
   // Also when shooting placed it: Newton's iteration may leave the cell, and the region, for another layer.
-  if (IsInside(location.uv)) ++layers_.inFront;
+  if (HoldsHit(location.uv)) ++layers_.inFront;
 }
 
 /// A region between silhouettes faces the eye one way throughout. Where a traced silhouette strays from the true
@@ -251,7 +259,7 @@ void SampledClassification::ShootFinally() {
 /// A point of the face must lie well behind the hit, and further still where its own silhouette's cusps are near.
 int SampledClassification::CountFinalHit(const NOXMABSurParam& uv, double lead) const {
   if (lead <= kClearLead * tolerance_) return 0;
-  if (!point_.onLoop && !point_.onFace) return IsInside(uv) ? 1 : 0;
+  if (!point_.onLoop && !point_.onFace) return HoldsHit(uv) ? 1 : 0;
 
   double limit = kWellAheadLead * tolerance_;
   if (point_.onOwnSilhouette) {
@@ -260,7 +268,7 @@ int SampledClassification::CountFinalHit(const NOXMABSurParam& uv, double lead) 
   const NOXMABMathVector toEye = TheView().DirectionAt(point_.point);
   const bool isEdgeOn = std::abs(Dot(region_.face->OrientedNormal(uv), toEye)) < kEdgeOnCosine;
   if (lead < kEdgeOnFactor * limit && isEdgeOn) return 0;
-  return lead > limit && IsInside(uv) ? 1 : 0;
+  return lead > limit && HoldsHit(uv) ? 1 : 0;
 }
 
 }  // namespace
