@@ -1,6 +1,7 @@
 // Edges seen through a face at places where counting the face's layers is delicate: through a cut that pre-processing
-// made, in the cut's plane; and right behind a crease between two faces that face the eye. The truth is a ray from
-// each point of an edge to the eye, marched through solids known in closed form.
+// made, in the cut's plane; right behind a crease between two faces that face the eye; and where the line of sight
+// from the end of a silhouette touches a tangent neighbour. The truth is a ray from each point of an edge to the eye,
+// marched through solids known in closed form.
 
 #include <gtest/gtest.h>
 
@@ -267,6 +268,208 @@ TEST(LayeredSight, BehindACreaseOfTwoFacesThatFaceTheEye) {
             {[&](const NOXposition& p) { return front.Depth(p); }, [&](const NOXposition& p) { return back.Depth(p); }},
             {ridge}};
         EXPECT_LE(WrongLength(scene, view, kTolerance), kAllowedWrongInk * kTolerance);
+      }
+    }
+  }
+}
+
+/// A slab whose plan is a rectangle with rounded corners and whose top edges are rounded off: along each straight side
+/// by a cylinder, and round each corner by a quarter of a torus, which meet along arcs of the fillet's radius.
+struct RoundedSlab {
+  double halfLength;  ///< Along x.
+  double halfWidth;   ///< Along y.
+  double corner;      ///< The corners' radius in the plan.
+  double fillet;      ///< The top edges' radius, less than the corners'.
+  double height;
+  bool splineCorners = false;  ///< The tori as rational splines, whose silhouettes are traced.
+  /// By which the tori's tubes are wider than the fillets, as a modeller's blends may be within its tolerance: the
+  /// arcs between them then lie just inside the tori.
+  double blendExcess = 0;
+
+  /// Side k of the plan faces `Out(k)`, counter-clockwise from +x, and runs along `Along(k)`.
+  static NOXvector Out(int k) {
+    constexpr NOXvector kOut[] = {{1, 0, 0}, {0, 1, 0}, {-1, 0, 0}, {0, -1, 0}};
+    return kOut[k % 4];
+  }
+  static NOXvector Along(int k) { return Out(k + 1); }
+  double Reach(int k) const { return k % 2 == 0 ? halfLength : halfWidth; }
+  double StraightHalf(int k) const { return k % 2 == 0 ? halfWidth - corner : halfLength - corner; }
+  NOXposition CornerCentre(int k, double z) const {
+    return NOXposition(0, 0, z) + (Reach(k) - corner) * Out(k) + StraightHalf(k) * Along(k);
+  }
+
+  /// The ends of side k's straight part, set in by `inset` from the plan's outline.
+  NOXposition SideEnd(int k, int end, double inset, double z) const {
+    return NOXposition(0, 0, z) + (Reach(k) - inset) * Out(k) + (end == 0 ? -1.0 : 1.0) * StraightHalf(k) * Along(k);
+  }
+
+  double Depth(const NOXposition& p) const {
+    const double inX = halfLength - corner - std::abs(p.x());
+    const double inY = halfWidth - corner - std::abs(p.y());
+    // How far inside the plan's outline, in the plan.
+    const double inPlan = inX >= 0 || inY >= 0 ? corner + std::min(inX, inY)
+                                               : corner - std::hypot(std::min(inX, 0.0), std::min(inY, 0.0));
+    const double belowRounding = height - fillet;
+    if (p.z() <= belowRounding) return std::min({inPlan, p.z(), height - p.z()});
+    if (inPlan >= fillet) return height - p.z();
+    return fillet - std::hypot(fillet - inPlan, p.z() - belowRounding);
+  }
+
+  std::string Text() const;
+
+ private:
+  void WriteCornerSurface(std::ostream& out, int k) const;
+};
+
+/// The quarter of a torus round corner k. As a spline, it is the quarter of the tube's section, from the side to the
+/// top, turned through the quarter of the corner: both quarter circles are rational, and their product is exact.
+void RoundedSlab::WriteCornerSurface(std::ostream& out, int k) const {
+  const NOXposition centre = CornerCentre(k, height - fillet);
+  if (!splineCorners) {
+    out << "face forward torus";
+    Write(out, centre);
+    Write(out, NOXvector(0, 0, 1));
+    Write(out, Out(k));
+    out << ' ' << corner - fillet << ' ' << fillet + blendExcess;
+    return;
+  }
+  constexpr double kMiddleWeight = 0.70710678118654752;
+  const double weights[] = {1, kMiddleWeight, 1};
+  const double sectionX[] = {1, 1, 0};  // The section's quarter circle, outwards and up.
+  const double sectionZ[] = {0, 1, 1};
+  const NOXvector turn[] = {Out(k), Out(k) + Out(k + 1), Out(k + 1)};
+  // Along u the section, along v the turn: their normal points into the tube, which is out of the slab reversed.
+  out << "face reversed spline 2 2 3 3 0 0 0 1 1 1 0 0 0 1 1 1";
+  for (int i = 0; i < 3; ++i) {
+    for (int j = 0; j < 3; ++j) {
+      Write(out, centre + (corner - fillet + (fillet + blendExcess) * sectionX[i]) * turn[j] +
+                     NOXvector(0, 0, (fillet + blendExcess) * sectionZ[i]));
+      out << ' ' << weights[i] * weights[j];
+    }
+  }
+}
+
+std::string RoundedSlab::Text() const {
+  const double levels[] = {height, height - fillet, 0};  // Top, where the rounding ends, bottom.
+  const double insets[] = {fillet, 0, 0};
+  std::ostringstream out;
+  out.precision(17);
+  out << "body solid\n";
+  const auto vertex = [](int level, int k, int end) { return 1 + 8 * level + 2 * (k % 4) + end; };
+  for (int level = 0; level < 3; ++level) {
+    for (int k = 0; k < 4; ++k) {
+      for (int end = 0; end < 2; ++end) {
+        out << "vertex " << vertex(level, k, end);
+        Write(out, SideEnd(k, end, insets[level], levels[level]));
+        out << '\n';
+      }
+    }
+  }
+  // Edges: the straight parts and the corner arcs of each level, the arcs between fillet and torus, the verticals.
+  int count = 0;
+  const auto edge = [&](int from, int to) -> std::ostream& {
+    out << "edge " << ++count << ' ' << from << ' ' << to << ' ';
+    return out;
+  };
+  int straight[3][4];
+  int arc[3][4];
+  int across[4][2];
+  int upright[4][2];
+  for (int level = 0; level < 3; ++level) {
+    for (int k = 0; k < 4; ++k) {
+      edge(vertex(level, k, 0), vertex(level, k, 1)) << "line 0 " << 2 * StraightHalf(k);
+      Write(out, SideEnd(k, 0, insets[level], levels[level]));
+      Write(out, Along(k));
+      out << '\n';
+      straight[level][k] = count;
+      edge(vertex(level, k, 1), vertex(level, k + 1, 0)) << "ellipse 0 " << kQuarterTurn;
+      Write(out, CornerCentre(k, levels[level]));
+      Write(out, NOXvector(0, 0, 1));
+      Write(out, (corner - insets[level]) * Out(k));
+      out << " 1\n";
+      arc[level][k] = count;
+    }
+  }
+  for (int k = 0; k < 4; ++k) {
+    for (int end = 0; end < 2; ++end) {
+      edge(vertex(1, k, end), vertex(0, k, end)) << "ellipse 0 " << kQuarterTurn;
+      Write(out, SideEnd(k, end, fillet, height - fillet));
+      Write(out, -Along(k));
+      Write(out, fillet * Out(k));
+      out << " 1\n";
+      across[k][end] = count;
+      edge(vertex(2, k, end), vertex(1, k, end)) << "line 0 " << height - fillet;
+      Write(out, SideEnd(k, end, 0, 0));
+      Write(out, NOXvector(0, 0, 1));
+      out << '\n';
+      upright[k][end] = count;
+    }
+  }
+  out << "face forward plane 0 0 " << height << " 0 0 1 1 0 0 loop";
+  for (int k = 0; k < 4; ++k) out << ' ' << straight[0][k] << ' ' << arc[0][k];
+  out << "\nface forward plane 0 0 0 0 0 -1 1 0 0 loop";
+  for (int k = 3; k >= 0; --k) out << ' ' << -arc[2][k] << ' ' << -straight[2][k];
+  out << '\n';
+  for (int k = 0; k < 4; ++k) {
+    const int next = (k + 1) % 4;
+    out << "face forward plane";
+    Write(out, SideEnd(k, 0, 0, 0));
+    Write(out, Out(k));
+    Write(out, Along(k));
+    out << " loop " << straight[2][k] << ' ' << upright[k][1] << ' ' << -straight[1][k] << ' ' << -upright[k][0]
+        << "\nface forward cone";
+    Write(out, CornerCentre(k, 0));
+    Write(out, NOXvector(0, 0, 1));
+    Write(out, corner * Out(k));
+    out << " 1 0 loop " << arc[2][k] << ' ' << upright[next][0] << ' ' << -arc[1][k] << ' ' << -upright[k][1]
+        << "\nface forward cone";
+    Write(out, SideEnd(k, 0, fillet, height - fillet));
+    Write(out, Along(k));
+    Write(out, fillet * Out(k));
+    out << " 1 0 loop " << straight[1][k] << ' ' << across[k][1] << ' ' << -straight[0][k] << ' ' << -across[k][0]
+        << '\n';
+    WriteCornerSurface(out, k);
+    out << " loop " << arc[1][k] << ' ' << across[next][0] << ' ' << -arc[0][k] << ' ' << -across[k][1] << '\n';
+  }
+  return out.str();
+}
+
+/// The far side's rounding meets the line of sight where its normal is square to it: in a parallel view along
+/// `toEye`, in a perspective one from `eye`. Its silhouette runs the length of the rounding's straight part.
+std::pair<NOXposition, NOXposition> FarRoundingSilhouette(const RoundedSlab& slab, const View& view) {
+  const NOXposition axisMiddle(0, slab.halfWidth - slab.fillet, slab.height - slab.fillet);
+  const NOXvector sight = view.perspective ? view.eye - axisMiddle : view.eye - view.target;
+  // The normal (0, cos t, sin t) whose dot product with the sight is the fillet's radius, or 0.
+  const double offset = view.perspective ? std::acos(slab.fillet / std::hypot(sight.y(), sight.z())) : kQuarterTurn;
+  const double angle = std::atan2(sight.z(), sight.y()) - offset;
+  const NOXposition middle = axisMiddle + slab.fillet * NOXvector(0, std::cos(angle), std::sin(angle));
+  const NOXvector half(slab.halfLength - slab.corner, 0, 0);
+  return {middle - half, middle + half};
+}
+
+// Seen across a straight side from the far side and above, the top's rounding along the far side has a silhouette
+// that ends on the arcs where it meets the corners' tori, which are tangent to it there: the line of sight from each
+// end touches a torus and stays near it for a while, and meets it when the arc lies a little inside it. The silhouette
+// is the top's outline, and seen.
+TEST(LayeredSight, AFilletsSilhouetteEndingOnTheBlendsBesideIt) {
+  for (const bool splineCorners : {false, true}) {
+    for (const double excess : {0.0, 5e-5}) {
+      const RoundedSlab slab{40, 25, 8, 3, 12, splineCorners, excess};
+      for (const double elevation : {0.3, 1.1}) {
+        for (const double swing : {0.0, 0.02, -0.15}) {
+          for (const bool perspective : {false, true}) {
+            const NOXvector toEye(std::sin(swing) * std::cos(elevation), -std::cos(swing) * std::cos(elevation),
+                                  std::sin(elevation));
+            const View view{NOXposition(0, 0, 0) + 300 * toEye, NOXposition(0, 0, 0), perspective};
+            SCOPED_TRACE(testing::Message()
+                         << (splineCorners ? "spline corners" : "tori") << " wider by " << excess << ", elevation "
+                         << elevation << ", swung by " << swing << (perspective ? ", in perspective" : ""));
+            const Scene scene{slab.Text(),
+                              {[&](const NOXposition& p) { return slab.Depth(p); }},
+                              {FarRoundingSilhouette(slab, view)}};
+            EXPECT_LE(WrongLength(scene, view, kTolerance), kAllowedWrongInk * kTolerance);
+          }
+        }
       }
     }
   }
