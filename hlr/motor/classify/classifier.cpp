@@ -51,9 +51,9 @@ void SubCellMask::Narrow(const NOXcNode& node, const OutlineCorners& corners) {
 }
 
 NOXcHdSface::Answer NOXcHdSface::IsHiding(ViewRecord& point) {
+  // Only a fold of the face, or a large region of a strip grid, can lie in front of a point of its own outline.
+  if (point.onLoop && !MayCoverOwnOutline(point)) return {};
   const double tolerance = ToleranceFor(point);
-  // A region of the outline's own face covers the point once; only a fold of the face can also lie in front of it.
-  if (point.onLoop) return MayCoverOwnOutline(point) ? ClassifyByKind(point, 1, tolerance) : Answer{};
   ViewPosition position = region_.PointPosition(point, tolerance, Holes());
   if (position.undecided && motorState.modelSize < MotorState::kSmallModelSize) {
     position = region_.PointPosition(point, kRetryShare * tolerance, Holes());
@@ -61,9 +61,18 @@ NOXcHdSface::Answer NOXcHdSface::IsHiding(ViewRecord& point) {
 
   if (NOXcSedge* boundary = position.boundary) {
     if (position.layers != 0 && position.boundaryInFront && boundary->ContourSumSecondField() == 0) return {};
-    if (const auto joined = JoinToOutline(point, *boundary, tolerance)) return *joined;
-    if (position.layers == 1) point.node->edgeStates = EdgeStateCache::kNearOutline;
+    if (point.onLoop && region_.IsLargeGrid()) {
+      // The region reaches round over its own edges: it covers the point once, wherever the count put it.
+      position.layers = 1;
+    } else if (const auto joined = JoinToOutline(point, *boundary, tolerance)) {
+      return *joined;
+    } else if (position.layers == 1) {
+      point.node->edgeStates = EdgeStateCache::kNearOutline;
+    }
   }
+  // A ray from a point of the outline may count the outline's own crossing there as a layer. Under a fold only one
+  // further layer lies in front, and only a count of one lets the sampled depth test shoot at it.
+  if (point.onLoop && position.layers > 1) position.layers = 1;
   if (position.layers != 0) return CompareDepths(point, position, tolerance);
 
   if (position.corners && point.node->subCellX != NOXcNode::kNotFiled) subCells.Narrow(*point.node, *position.corners);
@@ -123,7 +132,7 @@ bool NOXcHdSface::IsOnVanishingNeighbour(const ViewRecord& point) const {
 
 NOXcHdSface::Answer NOXcHdSface::CompareDepths(ViewRecord& point, const ViewPosition& position, double tolerance) {
   point.undetermined = false;
-  const bool isWhollyInFront = region_.box.low.z - Tol() > point.inView.z;
+  const bool isWhollyInFront = !point.onLoop && region_.box.low.z - Tol() > point.inView.z;
   if (!isWhollyInFront) return ClassifyByKind(point, position.layers, tolerance);
   if (position.layers == 1 && position.boundary && IsOnVanishingNeighbour(point)) return {};
   return {.layers = position.layers};

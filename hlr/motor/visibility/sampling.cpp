@@ -45,7 +45,7 @@ Answer Classify(const NOXcSegment& segment, ViewRecord& point, const NOXcSface& 
   if (const auto ratio = RatioBesideFold(segment, point, *region.face)) {
     ViewRecord besideFold = PointViewRecord(*segment.stretch, segment.ParamAtRatio(*ratio));
     besideFold.RelateTo(region);
-    if (const Answer answer = region.classifier->IsHiding(besideFold); !answer.uncertain) return answer;
+    if (const Answer answer = region.classifier->IsHiding(besideFold); answer.layers > 0) return answer;
   }
   return region.classifier->IsHiding(point);
 }
@@ -106,9 +106,7 @@ void ChainVisibility(NOXcSegment& head, NOXcCellGrid& grid) {
   for (NOXcSegment& segment : Chain(&head)) {
     const bool repeats = motorState.propagationNeeded && before && before->startParam == segment.startParam &&
                          before->endParam == segment.endParam;
-    if (segment.stretch->IsUndecided() && !std::exchange(segment.sampled, true)) {
-      segment.hiddenMark = (repeats ? before->IsHidden() : SegmentIsHidden(segment, grid)) ? 1 : 0;
-    }
+    segment.hiddenMark = repeats ? before->hiddenMark : std::uint8_t{SegmentIsHidden(segment, grid)};
     before = &segment;
   }
   if (!head.next && head.IsHidden() && head.stretch->IsStripSilhouette()) TurnAwayStripsAlong(*head.stretch);
