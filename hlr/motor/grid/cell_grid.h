@@ -62,6 +62,8 @@ struct NOXcCell2D {
 class NOXcCellGrid {
  public:
   static constexpr int kMostCells = 128;  ///< In each direction.
+  /// What a cell adds to the view's byte counter: its list heads of nodes or pieces and of regions.
+  static constexpr std::uint32_t kCellBytes = 16;
 
   /// The stretches must be boxed. Outlines of regions are widened by `margin`. Sets the motor's model size.
   explicit NOXcCellGrid(double margin);
@@ -69,8 +71,8 @@ class NOXcCellGrid {
   NOXcCellGrid& operator=(const NOXcCellGrid&) = delete;
   ~NOXcCellGrid() { ReleaseCells(); }
 
-  /// Files each region that can hide in the cells that its outline encloses, and each that is seen edge-on in all cells
-  /// of its box.
+  /// Files each region that can hide in the cells that its outline encloses, and each other one in all cells of its
+  /// box.
   void AddSfaces();
 
   /// Files each node that has stretches, and gives it its place within its cell.
@@ -143,7 +145,7 @@ class NOXcCellGrid {
   template <class Visit>
   void ForEachCellNear(const NOXcMedge& piece, double margin, Visit visit) const;
 
-  void SetMedgeStripsFromBox(NOXcMedge& piece, const NOXMABMathBoxf& box, double margin) const;
+  void SetMedgeStripsFromBox(NOXcMedge& piece, const NOXMABMathBoxf& box) const;
   void AddEnclosedCells(NOXcSface& region);
   void FileRegion(NOXcSface& region, std::vector<std::uint16_t>& cellsOfRegion, int i, int j);
 

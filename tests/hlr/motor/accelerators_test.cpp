@@ -223,12 +223,12 @@ void ExpectGridHoldsTheModel(const NOXMABHLRMotorSettings& settings) {
     NOXcCellGrid& grid = prepared.Grid();
     const std::int32_t held = NOXcView::GetCounter() - before;
     ASSERT_GT(held, 0);
-    ASSERT_EQ(held % sizeof(NOXcCell2D), 0U);
+    ASSERT_EQ(held % NOXcCellGrid::kCellBytes, 0U);
 
     NOXMABMathBoxf model;
     TheModel().ForEachStretch([&](const NOXcSedge& stretch) { model.AddBox(*stretch.box); });
     const std::array<int, 2> last = grid.GetCellIndices(model.GetHigh());
-    EXPECT_EQ((last[0] + 1) * (last[1] + 1), held / static_cast<int>(sizeof(NOXcCell2D)));
+    EXPECT_EQ((last[0] + 1) * (last[1] + 1), held / static_cast<int>(NOXcCellGrid::kCellBytes));
     EXPECT_EQ(grid.GetCellIndices(model.GetLow()), (std::array{0, 0}));
     for (const double far : {1e9, 1e300}) {
       EXPECT_EQ(grid.GetCellIndices({far, far, 0}), last);
