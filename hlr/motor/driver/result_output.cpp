@@ -51,8 +51,7 @@ bool MeetsOrdinaryEdge(const NOXcNode& node) {
 }
 
 /// A part is a contour throughout or not at all, and the turns of a coil stay apart.
-bool ContinuesAsOnePart(const NOXcHedge& edge, const NOXcSegment& segment) {
-  static const bool mergesAllAlike = NOXMABHLRReadSwitchText("TPDTEST") != nullptr;
+bool ContinuesAsOnePart(const NOXcHedge& edge, const NOXcSegment& segment, bool mergesAllAlike) {
   const NOXcSegment* next = segment.next;
   if (!next || VisibilityOf(*next) != VisibilityOf(segment)) return false;
   if (mergesAllAlike || next->stretch == segment.stretch) return true;
@@ -61,11 +60,11 @@ bool ContinuesAsOnePart(const NOXcHedge& edge, const NOXcSegment& segment) {
          !MeetsOrdinaryEdge(*segment.stretch->endNode);
 }
 
-void ReportRuns(const NOXcHedge& edge, NOXMABHLRResultBrowserBase& browser) {
+void ReportRuns(const NOXcHedge& edge, NOXMABHLRResultBrowserBase& browser, bool mergesAllAlike) {
   const NOXMABCrvLimits range(edge.edge->GetStartParam(), edge.edge->GetEndParam(), true);
   const NOXcSegment* runStart = edge.firstSegment;
   for (const NOXcSegment& segment : Chain(edge.firstSegment)) {
-    if (ContinuesAsOnePart(edge, segment)) continue;
+    if (ContinuesAsOnePart(edge, segment, mergesAllAlike)) continue;
     if (segment.stretch->state != StretchState::kBetweenTangentFaces) {
       AddPart(browser, VisibilityOf(segment), std::max(runStart->startParam, range.GetLow()),
               std::min(segment.endParam, range.GetHigh()), *segment.stretch);
@@ -76,16 +75,19 @@ void ReportRuns(const NOXcHedge& edge, NOXMABHLRResultBrowserBase& browser) {
 
 }  // namespace
 
-void ReportSegments(NOXcHedge& edge, NOXMABHLRResultBrowserBase& browser) {
+bool MergesAllAlikeParts() { return NOXMABHLRReadSwitchText("TPDTEST") != nullptr; }
+
+void ReportSegments(NOXcHedge& edge, NOXMABHLRResultBrowserBase& browser, bool mergesAllAlike) {
   browser.AddResultEdge(edge.edge);
   if (!edge.firstSegment) {
     return browser.AddPart(PartVisibility::kSeenEndOn, edge.firstStretch->startParam, edge.firstStretch->endParam, 0);
   }
   FoldSlivers(edge);
-  ReportRuns(edge, browser);
+  ReportRuns(edge, browser, mergesAllAlike);
 }
 
 void ReportStretches(const NOXcHedge& edge, NOXMABHLRResultBrowserBase& browser) {
+  if (!edge.firstStretch) return;
   browser.AddResultEdge(edge.edge);
   for (const NOXcSedge& stretch : edge.Stretches()) {
     AddPart(browser, VisibilityOf(stretch.state), stretch.startParam, stretch.endParam, stretch);

@@ -78,8 +78,10 @@ bool StaysDeeplyHidden(NOXcSegment& head, const EndCounts& counts) {
 bool WalkInvisibility(NOXcSegment& head) {
   const EndCounts counts(*head.stretch);
   if (!WalkCloses(head, counts)) {
-    Trace(TraceTopic::kVisibility, 4, "\nThe visibility of a head-edge is to determine again");
-  } else if (!CheckHeadEdge(head)) {
+    Trace(TraceTopic::kVisibility, kUnclosedWalkLevel, "\nThe visibility of a head-edge is to determine again");
+  } else if (CheckHeadEdge(head)) {
+    Trace(TraceTopic::kVisibility, kDoubtedWalkLevel, "\nA closed walk along a head-edge is not trusted");
+  } else {
     return true;
   }
   return StaysDeeplyHidden(head, counts);

@@ -20,7 +20,7 @@ struct DrawnView {
 
   NOXMABHLRCamera camera;
   std::vector<Part> parts;  ///< Those of one edge are next to one another.
-  int unclosedWalks = 0;    ///< Stretches whose count did not add up.
+  int fallbacks = 0;        ///< Stretches whose count walk fell back to sampling.
 };
 
 inline constexpr NOXMABHLRMotorSettings kTestSettings{.sag = 0.1, .tolerance = 1e-5, .window = {}};
