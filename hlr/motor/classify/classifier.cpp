@@ -9,12 +9,12 @@
 namespace {
 
 /// In a small model, a point whose place against the outline is undecided is placed again with this share of the
-/// tolerance.
+/// tolerance of the test (`Tol`, or `Tol10` among entities), a fixed share of the method.
 constexpr double kRetryShare = 0.1;
 /// Where several entities are drawn, a node is joined to a stretch of the outline only within this share of the
-/// tolerance.
+/// tolerance of the test, a fixed share of the method.
 constexpr double kJoinShareAmongEntities = 0.45;
-/// A neighbouring region whose box in the view is smaller than this, in `Tol10`s, is a mere speck.
+/// A neighbouring region whose box in the view is smaller than this, in `Tol10`s along view x and y, is a mere speck.
 constexpr double kSpeckExtent = 5;
 
 bool IsOfEntity(const NOXcNode& node, const NOXcEntity* entity) {

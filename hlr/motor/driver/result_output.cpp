@@ -30,8 +30,14 @@ void AddPart(NOXMABHLRResultBrowserBase& browser, PartVisibility visibility, con
   browser.AddPart(visibility, start, end, static_cast<std::int16_t>(stretch.ContourSumSecondField()));
 }
 
+/// The shortest segment that is reported on its own, in parametric tolerances of its edge: in a model smaller than
+/// `MotorState::kSmallModelSize` model units, and in larger ones.
+constexpr double kShortestInSmallModel = 1;
+constexpr double kShortestInLargeModel = 10;
+
 void FoldSlivers(NOXcHedge& edge) {
-  const double shortest = (motorState.modelSize < MotorState::kSmallModelSize ? 1.0 : 10.0) * edge.paramTolerance;
+  const bool isSmall = motorState.modelSize < MotorState::kSmallModelSize;
+  const double shortest = (isSmall ? kShortestInSmallModel : kShortestInLargeModel) * edge.paramTolerance;
   NOXcSegment* kept = nullptr;
   for (NOXcSegment& segment : Chain(edge.firstSegment)) {
     if (ParamDistance(segment.endParam, segment.startParam) >= shortest) {

@@ -9,9 +9,11 @@
 
 namespace {
 
+/// In model units: a mean extent of the stretches' boxes below this gives one column (or row) along that axis.
 constexpr double kSmallestMeanExtent = 1e-4;
 /// Each cell is cut into this many strips along each axis, a bit of a piece's `stripsX` or `stripsY` each.
 constexpr int kStrips = 8;
+/// A stretch that starts in the last strip is given the last two, so that a mask never holds a single end strip.
 constexpr int kLastFirstStrip = 6;
 /// The highest sub-cell that a node is given along each axis, so the last sub-cell of a cell is twice as wide as the
 /// others.

@@ -7,8 +7,9 @@
 
 namespace {
 
-/// Under this many faces a stretch stays hidden even when the count is a little off.
+/// Under this many faces (a count, fixed by the method) a stretch stays hidden even when the count is a little off.
 constexpr int kDeeplyHidden = 3;
+/// In radians, 1.5 degrees: below this angle in space a crossing of another entity's edge is too tangential to count.
 constexpr double kTangentAngle = 1.5 * kPi / 180;
 
 /// The counts on the stretch itself, right beside its nodes. Each jump at a node stands for one more face.

@@ -8,13 +8,14 @@ namespace {
 
 using Answer = NOXcHdSface::Answer;
 
-// Places on a segment, as ratios.
+// Places on a segment, as ratios of its parameter range from its start; fixed places of the method.
+constexpr double kMiddle = 0.5;
 constexpr double kTowardsFreeEnd = 0.2;
 constexpr double kSecondOpinions[] = {0.333, 0.666};
 constexpr double kNearVisibleEnd = 0.1;
 constexpr double kNearEndOfFold = 0.04;
 
-/// In `Tol10`: how far apart along the line of sight a stretch's ends must lie for it to run in depth.
+/// In `Tol10`s of model length: how far apart along the line of sight a stretch's ends must lie for it to run in depth.
 constexpr double kDepthRun = 10;
 
 bool IsVisibleInteriorNode(const NOXcNode& node) { return node.kind == NodeKind::kInterior && node.hidingCount == 0; }
@@ -69,7 +70,7 @@ double SampleRatio(const NOXcSegment& segment) {
   const bool isWholeLine = stretch.straight && stretch.owner->firstStretch == &stretch && !stretch.next;
   const bool isFirst = stretch.owner->firstSegment == &segment;
   const bool isLast = !segment.next;
-  if (!isWholeLine || isFirst == isLast) return 0.5;
+  if (!isWholeLine || isFirst == isLast) return kMiddle;
   return isFirst ? kTowardsFreeEnd : 1 - kTowardsFreeEnd;
 }
 
