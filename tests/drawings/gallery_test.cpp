@@ -100,9 +100,9 @@ INSTANTIATE_TEST_SUITE_P(, GalleryPart, testing::ValuesIn(GalleryParts()), [](co
 
 // Views of parts beyond their ten, each of which once came out wrong: a sheet whose lines run along the line of sight
 // and whose silhouettes are traced a little off the true contour, seen obliquely (once with cusps of which only the
-// farther branch lies under the fold), in perspective and within a hair of an axis; a knob seen from below, where a
-// fold of its dome hides nodes of the same face; a bearing whose ball outline crosses the edge of its outer ring twice,
-// close together, behind that ring.
+// farther branch lies under the fold, once with a stretch of a face's own outline under a fold of that face), in
+// perspective and within a hair of an axis; a knob seen from below, where a fold of its dome hides nodes of the same
+// face; a bearing whose ball outline crosses the edge of its outer ring twice, close together, behind that ring.
 TEST(FurtherViews, AreTheTrueDrawings) {
   for (const std::string part : {"ball_bearing", "knob", "wavy_sheet"}) {
     const std::vector<ExpectedView> views = ReadViews(TAVIK_SOURCE_DIR "/tests/data/further_views/" + part + ".views");
