@@ -56,14 +56,14 @@ void AddShapes(WalkedScene& walked, const KnownScene& scene) {
   for (const KnownShape& shape : scene) walked.Add(ParseModel(shape.text).bodies.front().body, shape.placement);
 }
 
-DrawnView Draw(WalkedScene& scene, const NOXMABHLRCamera& camera) {
+DrawnView Draw(WalkedScene& scene, const NOXMABHLRCamera& camera, bool decidesVisibility) {
   scene.Entities().ResetTemporaries();
   std::ostringstream trace;
   const BrowserReference browser(new NOXMABHLRResultBrowserBase);
   const auto motor = NOXMABHLRExactMotor::Create();
   const NOXMABMathVector right =
       Cross(camera.target - camera.eye, ChooseUpVector(NOXMABMathK, ToEye(camera, camera.target), 0.1));
-  motor->SetView({&scene.Entities(), camera, Cross(right, camera.target - camera.eye), right});
+  motor->SetView({&scene.Entities(), camera, Cross(right, camera.target - camera.eye), right, decidesVisibility});
   motor->SetSettings(kTestSettings);
   motor->SetCallbacks({.beforeRun = TraceFallbacks, .context = static_cast<std::ostream*>(&trace)});
   motor->SetResultBrowser(browser.get());

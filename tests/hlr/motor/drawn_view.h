@@ -26,7 +26,9 @@ struct DrawnView {
 inline constexpr NOXMABHLRMotorSettings kTestSettings{.sag = 0.1, .tolerance = 1e-5, .window = {}};
 
 void AddShapes(WalkedScene& walked, const KnownScene& scene);
-DrawnView Draw(WalkedScene& scene, const NOXMABHLRCamera& camera);
+/// Without `decidesVisibility` the hidden-line pass is skipped, and the edges are reported as the stages before it
+/// left them.
+DrawnView Draw(WalkedScene& scene, const NOXMABHLRCamera& camera, bool decidesVisibility = true);
 
 /// A short span of a part, of which a ray to the eye tells another visibility than the motor does.
 struct WrongSpan {

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "hlr/framework/topology/edge.h"
 #include "hlr/motor/model/model.h"
 #include "hlr/motor/records/vector_math.h"
+#include "tests/hlr/motor/drawn_view.h"
 #include "tests/hlr/motor/known_shapes.h"
 #include "tests/hlr/motor/prepared_view.h"
 #include "tests/system/fake_services.h"
@@ -237,6 +240,36 @@ TEST(ResultOutput, StretchesAreReportedWithTheirStates) {
     EXPECT_NEAR(spans[k].from, k * third, 1e-3);
     EXPECT_NEAR(spans[k].to, (k + 1) * third, 1e-3);
     EXPECT_EQ(spans[k].visibility, expected[k]);
+  }
+}
+
+/// Without the hidden-line pass, the edges of the scene are reported, each with parts that tile its range, and no
+/// silhouette is.
+TEST(ResultOutput, WithoutThePassEveryEdgeIsReportedAndNoSilhouette) {
+  WalkedScene walked;
+  AddShapes(walked, {Prism({Rectangle(10, 10)}, 10), Prism({Circle(30, 0, 6)}, 10)});
+  const NOXMABHLRCamera camera{{80, -60, 70}, {15, 0, 5}, ProjectionKind::kParallel};
+  const auto edgesOf = [](const DrawnView& view, bool silhouettes) {
+    std::set<const NOXMABHLREdge*> edges;
+    for (const DrawnView::Part& part : view.parts) {
+      if (part.isSilhouette == silhouettes) edges.insert(part.edge);
+    }
+    return edges;
+  };
+  const DrawnView passed = Draw(walked, camera);
+  ASSERT_FALSE(edgesOf(passed, true).empty());
+  const std::set<const NOXMABHLREdge*> expected = edgesOf(passed, false);
+
+  const DrawnView raw = Draw(walked, camera, false);
+  EXPECT_TRUE(edgesOf(raw, true).empty());
+  EXPECT_EQ(edgesOf(raw, false), expected);
+  for (auto part = raw.parts.begin(); part != raw.parts.end(); ++part) {
+    const bool startsEdge = part == raw.parts.begin() || std::prev(part)->edge != part->edge;
+    const bool endsEdge = std::next(part) == raw.parts.end() || std::next(part)->edge != part->edge;
+    const NOXMABCrvParam low = std::min(part->edge->GetStartParam(), part->edge->GetEndParam());
+    const NOXMABCrvParam high = std::max(part->edge->GetStartParam(), part->edge->GetEndParam());
+    EXPECT_EQ(part->start.Difference(startsEdge ? low : std::prev(part)->end), 0);
+    EXPECT_EQ(part->end.Difference(endsEdge ? high : std::next(part)->start), 0);
   }
 }
 
