@@ -24,7 +24,8 @@ bool IsVisibleInteriorNode(const NOXcNode& node) { return node.kind == NodeKind:
 std::optional<double> RatioBesideFold(const NOXcSegment& segment, const ViewRecord& point, const NOXcHface& face) {
   const NOXcSedge& stretch = *segment.stretch;
   const bool amongStrips = face.isStrip && stretch.IsStripSilhouette();
-  const bool boundsFold = point.onLoop && face.hasBreakPoints && !point.onOwnSilhouette && face.entity->closed;
+  const bool boundsFold =
+      point.onLoop && face.hasBreakPoints && !point.onOwnSilhouette && stretch.owner->entity->closed;
   if (!amongStrips && !boundsFold) return std::nullopt;
 
   const NOXcNode& start = *stretch.startNode;
