@@ -17,6 +17,7 @@
 #include "tests/hlr/motor/drawn_view.h"
 #include "tests/hlr/motor/known_shapes.h"
 #include "tests/hlr/motor/prepared_view.h"
+#include "tests/hlr/motor/random_scenes.h"
 #include "tests/system/fake_services.h"
 
 namespace {
@@ -223,6 +224,43 @@ TEST(ResultOutput, TheSwitchMergesAllAlikeParts) {
   EXPECT_FALSE(MergesAllAlikeParts());
   const FakeSettings settings(std::map<std::string, std::string>{{"TPDTEST", "1"}});
   EXPECT_TRUE(MergesAllAlikeParts());
+}
+
+/// Where bodies touch, their edges are cut where others meet them, and the pieces on either side of a cut are kept
+/// apart when one is a contour and the other is not. The switch, read at the start of each run, merges all alike
+/// parts: then each edge is reported as one part per change of visibility, and the changes are those of a run without
+/// it.
+TEST(ResultOutput, TheSwitchMergesAlikePartsOfARun) {
+  const auto changesOfVisibility = [](const DrawnView& view) {
+    int changes = 0;
+    for (auto part = view.parts.begin(); part != view.parts.end(); ++part) {
+      const bool startsEdge = part == view.parts.begin() || std::prev(part)->edge != part->edge;
+      changes += startsEdge || std::prev(part)->visibility != part->visibility ? 1 : 0;
+    }
+    return changes;
+  };
+  std::size_t partsApart = 0;
+  std::size_t partsMerged = 0;
+  for (unsigned seed = 1; seed <= 8; ++seed) {
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    RandomScenes random(seed);
+    WalkedScene walked;
+    const KnownScene scene = random.Stack();
+    AddShapes(walked, scene);
+    const NOXMABHLRCamera camera = random.Camera(ProjectionKind::kParallel);
+    const DrawnView apart = Draw(walked, camera);
+    std::optional<DrawnView> merged;
+    {
+      const FakeSettings settings(std::map<std::string, std::string>{{"TPDTEST", "1"}});
+      merged = Draw(walked, camera);
+    }
+    EXPECT_EQ(static_cast<int>(merged->parts.size()), changesOfVisibility(*merged));
+    EXPECT_EQ(changesOfVisibility(apart), changesOfVisibility(*merged));
+    EXPECT_EQ(Draw(walked, camera).parts.size(), apart.parts.size());
+    partsApart += apart.parts.size();
+    partsMerged += merged->parts.size();
+  }
+  EXPECT_GT(partsApart, partsMerged);
 }
 
 /// Before the hidden-line pass every stretch is reported as it stands, its state as its visibility.
