@@ -199,19 +199,45 @@ void NOXcCellGrid::ReleaseNodeLinks() {
 
 void NOXcCellGrid::SetMedgeStripsFromBox(NOXcMedge& piece, const NOXMABMathBoxf& box) const {
   const CellRange range = GetCellRange(box, 0);
+  const auto setStrips = [&](int axis, std::uint8_t& strips) {
+    const int cell = range.first[axis];
+    if (cell == range.last[axis]) {
+      strips = StripsBetween(Coordinate(box.low, axis) - cell, Coordinate(box.high, axis) - cell);
+    }
+  };
+  setStrips(0, piece.stripsX);
+  setStrips(1, piece.stripsY);
+}
+
+void NOXcCellGrid::AddStrips(const NOXMABMathPoint& a, const NOXMABMathPoint& b, NOXcMedge& piece) const {
+  const NOXMABMathBoxf box(a, b);
+  const CellRange range = GetCellRange(box, 0);
   const auto strips = [&](int axis) {
     const int cell = range.first[axis];
-    if (cell != range.last[axis]) return NOXcMedge::kAllStrips;
     return StripsBetween(Coordinate(box.low, axis) - cell, Coordinate(box.high, axis) - cell);
   };
-  piece.stripsX = strips(0);
-  piece.stripsY = strips(1);
+  const bool inOneColumn = range.first[0] == range.last[0];
+  const bool inOneRow = range.first[1] == range.last[1];
+  piece.stripsX = inOneColumn ? piece.stripsX | strips(0) : NOXcMedge::kAllStrips;
+  piece.stripsY = inOneRow ? piece.stripsY | strips(1) : NOXcMedge::kAllStrips;
+}
+
+void NOXcCellGrid::SetMedgeStripsAlong(NOXcMedge& piece) const {
+  piece.stripsX = piece.stripsY = 0;
+  if (!piece.IsCurved()) return AddStrips(piece.viewStart, piece.ViewEnd(), piece);
+  AddStrips(piece.viewStart, piece.middle, piece);
+  AddStrips(piece.middle, piece.ViewEnd(), piece);
 }
 
 std::span<NOXcCell2D* const> NOXcCellGrid::MarkMedgeCells(NOXcMedge& piece, const NOXMABMathBoxf& box) {
-  SetMedgeStripsFromBox(piece, box);
-
   marked_.clear();
+  const CellRange range = GetCellRange(box, 0);
+  if (range.first[0] == range.last[0] || range.first[1] == range.last[1]) {
+    SetMedgeStripsFromBox(piece, box);
+    ForEachCell(box, [this](NOXcCell2D& cell) { marked_.push_back(&cell); });
+    return marked_;
+  }
+  SetMedgeStripsAlong(piece);
   ForEachCellNear(piece, 0, [this](int i, int j) { marked_.push_back(&GetCell(i, j)); });
   if (piece.IsCurved()) {
     std::sort(marked_.begin(), marked_.end());
@@ -223,7 +249,7 @@ std::span<NOXcCell2D* const> NOXcCellGrid::MarkMedgeCells(NOXcMedge& piece, cons
 void NOXcCellGrid::AddMedge(NOXcMedge& piece) {
   if (!MayHideOthers(*piece.stretch)) return;
   const NOXMABMathBoxf box = piece.ExtendBox();
-  SetMedgeStripsFromBox(piece, box);
+  SetMedgeStripsAlong(piece);
   const NOXcHedge* owner = piece.stretch->owner;
   NOXcFiledPiece* before = piece.previous ? piece.previous->filing : nullptr;
   // Whether a piece may hide others is a matter of its stretch, so the piece before was filed just now.

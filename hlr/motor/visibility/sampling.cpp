@@ -14,6 +14,9 @@ constexpr double kTowardsFreeEnd = 0.2;
 constexpr double kSecondOpinions[] = {0.333, 0.666};
 constexpr double kNearVisibleEnd = 0.1;
 constexpr double kNearEndOfFold = 0.04;
+/// In parametric tolerances of the stretch's edge: how far a segment's far end must lie from its stretch's end for the
+/// segment to be sampled near its visible start, or end; a fixed multiple of the method.
+constexpr double kClearOfEnd = 10;
 
 /// In `Tol10`s of model length: how far apart along the line of sight a stretch's ends must lie for it to run in depth.
 constexpr double kDepthRun = 10;
@@ -32,7 +35,7 @@ std::optional<double> RatioBesideFold(const NOXcSegment& segment, const ViewReco
   const NOXcNode& end = *stretch.endNode;
   const double fromStart = ParamDistance(segment.startParam, stretch.startParam);
   const double fromEnd = ParamDistance(segment.endParam, stretch.endParam);
-  const double clear = 10 * stretch.ParamTolerance();
+  const double clear = kClearOfEnd * stretch.ParamTolerance();
   if (fromStart < kMathEpsilon && fromEnd > clear && start.hidingCount == 0) return kNearVisibleEnd;
   if (fromEnd < kMathEpsilon && fromStart > clear && end.hidingCount == 0) return 1 - kNearVisibleEnd;
 

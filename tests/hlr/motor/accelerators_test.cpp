@@ -286,7 +286,17 @@ TEST(Accelerators, PiecesAreFiledAlongTheirPolylines) {
       AddShapes(walked, random.TurnedPart());
       PreparedView prepared(walked, random.Camera(kind));
       NOXcCellGrid& grid = prepared.Grid();
-      for (NOXcMedge* piece : AllPieces()) {
+      NOXMABMathBoxf model;
+      TheModel().ForEachStretch([&](NOXcSedge& stretch) {
+        model.AddBox(*stretch.box);
+        for (NOXcMedge& piece : stretch.Pieces()) grid.AddMedge(piece);
+      });
+      std::map<const NOXcMedge*, std::set<const NOXcCell2D*>> filed;
+      grid.ForEachCell(model, [&](const NOXcCell2D& cell) {
+        for (const NOXcMedgeInCell& link : cell.Pieces()) filed[link.record->piece].insert(&cell);
+      });
+      for (const NOXcMedge* piece : AllPieces()) {
+        if (!piece->filing) continue;
         std::set<const NOXcCell2D*> on;
         std::set<const NOXcCell2D*> near;
         const NOXMABMathPoint end = piece->ViewEnd();
@@ -297,12 +307,11 @@ TEST(Accelerators, PiecesAreFiledAlongTheirPolylines) {
         } else {
           AddCellsAlong(grid, piece->viewStart, end, kReach / 2, kReach, on, near);
         }
-        const std::span<NOXcCell2D* const> marked = grid.MarkMedgeCells(*piece, piece->ExtendBox());
-        const std::set<const NOXcCell2D*> filed(marked.begin(), marked.end());
-        EXPECT_EQ(filed.size(), marked.size());
-        EXPECT_TRUE(std::includes(filed.begin(), filed.end(), on.begin(), on.end())) << "piece " << piece->serial;
-        EXPECT_TRUE(std::includes(near.begin(), near.end(), filed.begin(), filed.end())) << "piece " << piece->serial;
+        const std::set<const NOXcCell2D*>& cells = filed[piece];
+        EXPECT_TRUE(std::includes(cells.begin(), cells.end(), on.begin(), on.end())) << "piece " << piece->serial;
+        EXPECT_TRUE(std::includes(near.begin(), near.end(), cells.begin(), cells.end())) << "piece " << piece->serial;
       }
+      grid.ReleaseMedgeLinks();
     }
   }
   EXPECT_GT(curved, 100);
@@ -331,9 +340,10 @@ TEST(Accelerators, RegionsAreFiledByTheirFacing) {
       }
       for (const LoopPiece piece : region.firstLoop->Pieces()) {
         if (!piece.piece->stretch->owner) continue;
-        for (const NOXcCell2D* cell : grid.MarkMedgeCells(*piece.piece, piece.piece->ExtendBox())) {
-          EXPECT_TRUE(lists(*cell, region));
-        }
+        std::set<const NOXcCell2D*> on;
+        std::set<const NOXcCell2D*> near;
+        AddCellsAlong(grid, piece.ViewStart(), piece.ViewEnd(), 1e-3, 0, on, near);
+        for (const NOXcCell2D* cell : on) EXPECT_TRUE(lists(*cell, region));
       }
     });
   }
