@@ -100,4 +100,71 @@ TEST(Sampling, MarksEverySegmentOfAChainAsRaysDo) {
   EXPECT_GT(compared, 5000);
 }
 
+/// The segment of `edge` that holds the place `param`, if any.
+NOXcSegment* SegmentAt(NOXcHedge& edge, const NOXMABCrvParam& param) {
+  for (NOXcSegment& segment : Chain(edge.firstSegment)) {
+    if (edge.runsBackwards ? segment.endParam < param : segment.endParam > param) return &segment;
+  }
+  return nullptr;
+}
+
+/// Where an edge changes visibility behind a contour that is itself hidden there and is no coil, the marks of both
+/// edges are taken anew by sampling, whatever they were and however they were found. The test makes the contour hidden
+/// by spoiling all its marks, and spoils those of the edge beyond the change: all come back as rays to the eye find
+/// them.
+TEST(Sampling, PostPassSamplesAnEdgeAndTheHiddenContourItChangesBehind) {
+  constexpr std::uint8_t kSpoilt = 2;  // No sample gives a count; the count walk does.
+  int spoilt = 0;
+  int compared = 0;
+  for (unsigned seed = 1; seed <= 12; ++seed) {
+    RandomScenes random(seed);
+    for (const KnownScene& scene : {random.LooseBodies(), random.ConvexPolyhedra(), random.TurnedPart()}) {
+      SCOPED_TRACE(testing::Message() << "seed " << seed << ", " << scene.size() << " bodies");
+      const NOXMABHLRCamera camera = random.Camera(ProjectionKind::kParallel);
+      WalkedScene walked;
+      AddShapes(walked, scene);
+      PreparedView prepared(walked, camera);
+      MakeSegmentsOf(prepared);
+      // As if every walk had fallen back to sampling: what was sampled once is sampled again all the same.
+      for (NOXcHedge& edge : TheModel().Edges()) {
+        if (edge.firstSegment) ChainVisibility(*edge.firstSegment, prepared.Grid());
+      }
+      std::vector<NOXcHedge*> touched;
+      for (NOXcHedge& edge : TheModel().Edges()) {
+        for (NOXcSegment& segment : Chain(edge.firstSegment)) {
+          if (!segment.endJump || (segment.IsHidden() && segment.next && segment.next->IsHidden())) continue;
+          NOXcHedge* contour = segment.endJump->crossingPiece->stretch->owner;
+          if (!contour) break;
+          const bool isCoil =
+              contour->IsDrawable() != 0 || (contour->IsSilhouette() && contour->silhouetteFace->IsStripGrid());
+          const NOXcSegment* behind = SegmentAt(*contour, segment.endJump->otherParam);
+          if (isCoil || !behind || contour == &edge) continue;
+          if (segment.next) {
+            for (NOXcSegment& other : Chain(segment.next->next)) other.hiddenMark = kSpoilt;
+          }
+          for (NOXcSegment& other : Chain(contour->firstSegment)) other.hiddenMark = kSpoilt;
+          touched = {&edge, contour};
+          break;
+        }
+        if (!touched.empty()) break;
+      }
+      if (touched.empty()) continue;
+      ++spoilt;
+      PostPass(prepared.Grid());
+      for (NOXcHedge* edge : touched) {
+        for (const NOXcSegment& segment : Chain(edge->firstSegment)) {
+          ASSERT_LE(segment.hiddenMark, 1);
+          if (!segment.stretch->IsUndecided()) continue;
+          const auto truth = TruthOf(scene, camera, *edge, segment);
+          if (!truth) continue;
+          EXPECT_EQ(segment.IsHidden(), *truth);
+          ++compared;
+        }
+      }
+    }
+  }
+  EXPECT_GT(spoilt, 10);
+  EXPECT_GT(compared, 50);
+}
+
 }  // namespace
