@@ -71,8 +71,8 @@ class NOXcCellGrid {
   NOXcCellGrid& operator=(const NOXcCellGrid&) = delete;
   ~NOXcCellGrid() { ReleaseCells(); }
 
-  /// Files each region that can hide in the cells that its outline encloses, and each other one in all cells of its
-  /// box.
+  /// Files each region that faces the eye or away from it in the cells that its outline encloses, and each other one
+  /// (seen edge-on, or on the back of a solid) in all cells of its box.
   void AddSfaces();
 
   /// Files each node that has stretches, and gives it its place within its cell.
