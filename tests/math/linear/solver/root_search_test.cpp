@@ -314,14 +314,15 @@ TEST(RootSearch, TurnsEasyAfterAThousandFailedCells) {
   }
 }
 
-/// (sin N pi x, sin N pi y, (z - 0.59)^2 - 0.035^2) on a grid whose cells in x and y hold a root each or an extremum.
-/// The cells around z = 0.555 hold a root and the extremum: the Jacobian may be singular there, and Newton on the
-/// singular points leads to z = 0.59, which is no root. The cell is then searched again on either side of it.
-TestSystem RootsBesideAFold(int n) {
-  return TestSystem(3, [n](const double* x, double* values) {
+/// (sin N pi x, sin N pi y, (z - fold)^2 - 0.035^2) on a grid whose cells in x and y hold a root each or an extremum.
+/// The grid's nodes in z are 0.2 apart, and the cells around the root nearer to 0.5 hold the fold too: the Jacobian
+/// may be singular there, and Newton on the singular points leads to z = fold, which is no root. The cell is then
+/// searched again on either side of it.
+TestSystem RootsBesideAFold(int n, double fold = 0.59) {
+  return TestSystem(3, [n, fold](const double* x, double* values) {
     values[0] = std::sin(n * std::numbers::pi * x[0]);
     values[1] = std::sin(n * std::numbers::pi * x[1]);
-    values[2] = (x[2] - 0.59) * (x[2] - 0.59) - 0.035 * 0.035;
+    values[2] = (x[2] - fold) * (x[2] - fold) - 0.035 * 0.035;
   });
 }
 
@@ -334,16 +335,20 @@ std::vector<Values> RootsBesideAFold(TestSystem& system, int n) {
   return system.Roots({low, high, low, high, 0, 1}, &options);
 }
 
+/// The root in the cell of the fold lies below the fold, where the lower part of the cell holds it, or above it.
 TEST(RootSearch, SearchesAroundASingularPointThatIsNoRoot) {
   for (const int n : {1, 2}) {
-    SCOPED_TRACE(n);
-    TestSystem fold = RootsBesideAFold(n);
-    const std::vector<Values> roots = RootsBesideAFold(fold, n);
-    EXPECT_GT(fold.singularSystemEvaluations, 0);
-    ASSERT_EQ(roots.size(), 2u * n * n);
-    for (int i = 0; i < n; ++i) {
-      for (int j = 0; j < n; ++j) {
-        for (const double z : {0.555, 0.625}) EXPECT_EQ(CountNear(roots, {1.0 * i / n, 1.0 * j / n, z}), 1);
+    for (const double fold : {0.59, 0.41}) {
+      SCOPED_TRACE(testing::Message() << n << " cells, fold at " << fold);
+      TestSystem system = RootsBesideAFold(n, fold);
+      const std::vector<Values> roots = RootsBesideAFold(system, n);
+      EXPECT_GT(system.singularSystemEvaluations, 0);
+      ASSERT_EQ(roots.size(), 2u * n * n);
+      for (int i = 0; i < n; ++i) {
+        for (int j = 0; j < n; ++j) {
+          for (const double z : {fold - 0.035, fold + 0.035})
+            EXPECT_EQ(CountNear(roots, {1.0 * i / n, 1.0 * j / n, z}), 1);
+        }
       }
     }
   }
