@@ -43,10 +43,20 @@ struct TestSystem : NOXMABMathSystem {
     return false;
   }
 
+  /// The width of every box sampled with gradients, in order.
+  void SampleValuesAndGradients(int equation, const NOXMABMathIntervalND& box, const int* counts, double* values,
+                                double* gradients) override {
+    double width = 0;
+    for (int i = 0; i < GetDimension(); ++i) width = std::max(width, box.GetMax(i) - box.GetMin(i));
+    widthsSampledWithGradients.push_back(width);
+    NOXMABMathSystem::SampleValuesAndGradients(equation, box, counts, values, gradients);
+  }
+
   /// The roots found in `bounds`, sorted.
   std::vector<Values> Roots(const Values& bounds, const NOXMABMathAttrList* options = nullptr) {
     NOXMABMathSetOfPointsND results(GetDimension(), 0);
     failedCellWidths.clear();
+    widthsSampledWithGradients.clear();
     status = Solve(NOXMABMathIntervalND(GetDimension(), bounds.data()), results, options);
     std::vector<Values> roots;
     for (int i = 0; i < results.GetNumberOfPoints(); ++i) {
@@ -62,6 +72,7 @@ struct TestSystem : NOXMABMathSystem {
   bool stopAtSingularRoots = false;
   std::vector<Values> singularPoints;
   std::vector<double> failedCellWidths;
+  std::vector<double> widthsSampledWithGradients;
   SolverStatus status = SolverStatus::kSuccess;
   int evaluations = 0;
   int singularSystemEvaluations = 0;
@@ -235,7 +246,8 @@ TEST(RootSearch, NewtonRunsOnTheSingularPointSystem) {
 }
 
 /// Newton from the centre overshoots a steep step and runs away from a pole. Such a cell is searched again in halves,
-/// down to 0.005 of the summed widths of the domain, and not at all in the easy search.
+/// down to 0.005 of the summed widths of the domain, and not at all in the easy search. The halves are tested by signs
+/// and Newton only: of all the boxes, only the domain is sampled with gradients.
 TEST(RootSearch, DividesCellsWhereNewtonFails) {
   // Newton on atan(100 t) converges only from |t| below about 0.014, and the cells of the grid are 0.2 wide.
   TestSystem steep = OneUnknown([](double x) { return std::atan(100 * (x - 0.237)); });
@@ -243,6 +255,7 @@ TEST(RootSearch, DividesCellsWhereNewtonFails) {
   ASSERT_EQ(roots.size(), 1u);
   EXPECT_NEAR(roots[0][0], 0.237, 1e-12);
   EXPECT_FALSE(steep.failedCellWidths.empty());
+  EXPECT_EQ(steep.widthsSampledWithGradients, std::vector<double>{1.0});
 
   // A pole changes the sign and is no root: every cell around it fails, down to the smallest that is divided.
   NOXMABMathAttrDoubleValue easy("EasySolver", 0, true);
