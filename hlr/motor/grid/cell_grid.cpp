@@ -18,6 +18,7 @@ constexpr int kLastFirstStrip = 6;
 /// The highest sub-cell that a node is given along each axis, so the last sub-cell of a cell is twice as wide as the
 /// others.
 constexpr double kLastSubCell = SubCellMask::kSubCells - 2;
+
 struct ModelExtent {
   NOXMABMathBoxf box;
   NOXMABMathVector meanOfStretches;
