@@ -5,19 +5,24 @@
 
 namespace {
 
-/// Of false position, and then of the bisection that takes over where it gives up.
+// The silhouette function is a cosine, so its thresholds are cosines: the dot tolerance, and the finer ones below.
+
+/// Of false position, and then of the bisection that takes over where it gives up: fixed counts.
 constexpr int kMostSteps = 30;
-/// The size of the silhouette function, a cosine, at which a zero that splits a piece is taken: a tenth of the dot
-/// tolerance.
+/// At which a zero that splits a piece is taken: a tenth of the dot tolerance, fixed.
 constexpr double kFineDotTolerance = 1e-5;
-/// In the parameter plane, along the unit side direction: where a piece that runs along the silhouette is tested.
+/// In the parameter plane, along the unit side direction: where a piece that runs along the silhouette is tested. A
+/// fixed length, not a share of the face.
 constexpr double kSideStep = 0.01;
-/// Newton steps that settle a crossing on the zero of the silhouette function, and the value (a cosine) at which they
-/// stop: so fine that the faces on either side of an edge meet a silhouette at one node, which the drawings of parts
-/// with their seams turned elsewhere need.
+/// Newton steps that settle a crossing on the zero of the silhouette function, and the value at which they stop. What
+/// the drawings need is a value below the dot tolerance: at the dot tolerance, a plug in a countersink seen in
+/// perspective from (-40, -52, 19) leaves two walks unclosed (a row of the coincident bodies' tests). Below it, this
+/// settles a crossing down to rounding, so that the faces on either side of an edge meet it at one node.
 constexpr int kMostNewtonSteps = 12;
 constexpr double kZeroOfFunction = 1e-13;
-constexpr double kSlopeStep = 1e-7;  ///< A share of the piece's span, for the slope by central differences.
+/// A share of the piece's span, at least `kMathTolerance` of curve parameter: the step of the central differences
+/// that give the slope.
+constexpr double kSlopeStep = 1e-7;
 
 /// The silhouette function along a piece, by the parameter of its curve.
 class FunctionAlongPiece {

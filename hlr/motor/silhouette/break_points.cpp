@@ -8,12 +8,13 @@
 
 namespace {
 
-// The value is the dot product of two unit vectors, so these are cosines.
+// The value is the dot product of two unit vectors, so these are cosines; a break-point is where it is below the dot
+// tolerance. The band, the turn and the count are fixed numbers, not scaled to the face or the view.
 /// Where the value stays below this at both ends of a piece, it may pass through zero and back between them, so the
 /// piece's middle is sampled too.
 constexpr double kNearZero = 0.08;
 /// On a strip, the middle is also sampled where the change of the value along a piece reverses the change along the
-/// one before: where their product falls below minus this.
+/// one before: where their product, a square of a cosine, falls below minus this.
 constexpr double kSharpTurn = 0.05;
 constexpr int kMostSteps = 20;  ///< Of false position, closing in on a break-point.
 

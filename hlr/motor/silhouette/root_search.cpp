@@ -7,7 +7,11 @@
 
 namespace {
 
-/// The sides of a cell where two silhouettes cross are searched down to the square of the dot tolerance.
+// The silhouette function is a cosine. The callers' thresholds are the dot tolerance, or the grid's threshold, a
+// hundredth of it on a grid that was shrunk; the thresholds, steps and shares below are fixed numbers, none of them
+// scaled to the face.
+
+/// A cosine: the sides of a cell where two silhouettes cross are searched down to the square of the dot tolerance.
 constexpr double kSaddleThreshold = kDotTolerance * kDotTolerance;
 /// Of the way to the facing corner: how far the ends of a cell's side that lies on the silhouette move out of the cell.
 constexpr double kStepOutOfCell = 0.05;
@@ -15,7 +19,7 @@ constexpr double kStepOutOfCell = 0.05;
 constexpr int kMostDoublings = 8;
 
 // The searches' steps, and the shares of the bracket within which false position is held so that the bracket shrinks
-// from both ends; tuned for the isoline grid.
+// from both ends.
 /// Along a grid edge: not held, and given up at a step farther from zero than the one before.
 constexpr int kGridEdgeSteps = 20;
 /// Between two nodes, once false position gave up.

@@ -43,10 +43,20 @@ struct TestSystem : NOXMABMathSystem {
     return false;
   }
 
+  /// The width of every box sampled with gradients, in order.
+  void SampleValuesAndGradients(int equation, const NOXMABMathIntervalND& box, const int* counts, double* values,
+                                double* gradients) override {
+    double width = 0;
+    for (int i = 0; i < GetDimension(); ++i) width = std::max(width, box.GetMax(i) - box.GetMin(i));
+    widthsSampledWithGradients.push_back(width);
+    NOXMABMathSystem::SampleValuesAndGradients(equation, box, counts, values, gradients);
+  }
+
   /// The roots found in `bounds`, sorted.
   std::vector<Values> Roots(const Values& bounds, const NOXMABMathAttrList* options = nullptr) {
     NOXMABMathSetOfPointsND results(GetDimension(), 0);
     failedCellWidths.clear();
+    widthsSampledWithGradients.clear();
     status = Solve(NOXMABMathIntervalND(GetDimension(), bounds.data()), results, options);
     std::vector<Values> roots;
     for (int i = 0; i < results.GetNumberOfPoints(); ++i) {
@@ -62,6 +72,7 @@ struct TestSystem : NOXMABMathSystem {
   bool stopAtSingularRoots = false;
   std::vector<Values> singularPoints;
   std::vector<double> failedCellWidths;
+  std::vector<double> widthsSampledWithGradients;
   SolverStatus status = SolverStatus::kSuccess;
   int evaluations = 0;
   int singularSystemEvaluations = 0;
@@ -235,7 +246,8 @@ TEST(RootSearch, NewtonRunsOnTheSingularPointSystem) {
 }
 
 /// Newton from the centre overshoots a steep step and runs away from a pole. Such a cell is searched again in halves,
-/// down to 0.005 of the summed widths of the domain, and not at all in the easy search.
+/// down to 0.005 of the summed widths of the domain, and not at all in the easy search. The halves are tested by signs
+/// and Newton only: of all the boxes, only the domain is sampled with gradients.
 TEST(RootSearch, DividesCellsWhereNewtonFails) {
   // Newton on atan(100 t) converges only from |t| below about 0.014, and the cells of the grid are 0.2 wide.
   TestSystem steep = OneUnknown([](double x) { return std::atan(100 * (x - 0.237)); });
@@ -243,6 +255,7 @@ TEST(RootSearch, DividesCellsWhereNewtonFails) {
   ASSERT_EQ(roots.size(), 1u);
   EXPECT_NEAR(roots[0][0], 0.237, 1e-12);
   EXPECT_FALSE(steep.failedCellWidths.empty());
+  EXPECT_EQ(steep.widthsSampledWithGradients, std::vector<double>{1.0});
 
   // A pole changes the sign and is no root: every cell around it fails, down to the smallest that is divided.
   NOXMABMathAttrDoubleValue easy("EasySolver", 0, true);
@@ -314,14 +327,15 @@ TEST(RootSearch, TurnsEasyAfterAThousandFailedCells) {
   }
 }
 
-/// (sin N pi x, sin N pi y, (z - 0.59)^2 - 0.035^2) on a grid whose cells in x and y hold a root each or an extremum.
-/// The cells around z = 0.555 hold a root and the extremum: the Jacobian may be singular there, and Newton on the
-/// singular points leads to z = 0.59, which is no root. The cell is then searched again on either side of it.
-TestSystem RootsBesideAFold(int n) {
-  return TestSystem(3, [n](const double* x, double* values) {
+/// (sin N pi x, sin N pi y, (z - fold)^2 - 0.035^2) on a grid whose cells in x and y hold a root each or an extremum.
+/// The grid's nodes in z are 0.2 apart, and the cells around the root nearer to 0.5 hold the fold too: the Jacobian
+/// may be singular there, and Newton on the singular points leads to z = fold, which is no root. The cell is then
+/// searched again on either side of it.
+TestSystem RootsBesideAFold(int n, double fold = 0.59) {
+  return TestSystem(3, [n, fold](const double* x, double* values) {
     values[0] = std::sin(n * std::numbers::pi * x[0]);
     values[1] = std::sin(n * std::numbers::pi * x[1]);
-    values[2] = (x[2] - 0.59) * (x[2] - 0.59) - 0.035 * 0.035;
+    values[2] = (x[2] - fold) * (x[2] - fold) - 0.035 * 0.035;
   });
 }
 
@@ -334,16 +348,20 @@ std::vector<Values> RootsBesideAFold(TestSystem& system, int n) {
   return system.Roots({low, high, low, high, 0, 1}, &options);
 }
 
+/// The root in the cell of the fold lies below the fold, where the lower part of the cell holds it, or above it.
 TEST(RootSearch, SearchesAroundASingularPointThatIsNoRoot) {
   for (const int n : {1, 2}) {
-    SCOPED_TRACE(n);
-    TestSystem fold = RootsBesideAFold(n);
-    const std::vector<Values> roots = RootsBesideAFold(fold, n);
-    EXPECT_GT(fold.singularSystemEvaluations, 0);
-    ASSERT_EQ(roots.size(), 2u * n * n);
-    for (int i = 0; i < n; ++i) {
-      for (int j = 0; j < n; ++j) {
-        for (const double z : {0.555, 0.625}) EXPECT_EQ(CountNear(roots, {1.0 * i / n, 1.0 * j / n, z}), 1);
+    for (const double fold : {0.59, 0.41}) {
+      SCOPED_TRACE(testing::Message() << n << " cells, fold at " << fold);
+      TestSystem system = RootsBesideAFold(n, fold);
+      const std::vector<Values> roots = RootsBesideAFold(system, n);
+      EXPECT_GT(system.singularSystemEvaluations, 0);
+      ASSERT_EQ(roots.size(), 2u * n * n);
+      for (int i = 0; i < n; ++i) {
+        for (int j = 0; j < n; ++j) {
+          for (const double z : {fold - 0.035, fold + 0.035})
+            EXPECT_EQ(CountNear(roots, {1.0 * i / n, 1.0 * j / n, z}), 1);
+        }
       }
     }
   }
