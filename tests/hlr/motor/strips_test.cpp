@@ -129,4 +129,23 @@ const StripCase kStripCases[] = {{"coiled edge", kCoiledEdge, 11}, {"finer kind"
 INSTANTIATE_TEST_SUITE_P(Strips, TubeInStrips, testing::ValuesIn(kStripCases),
                          [](const auto& info) { return std::string(info.param.kind == 2 ? "Halved" : "Full"); });
 
+/// A coil of many turns, cut by its closed surface into short bands whose long sides run every way along their
+/// loops: each band's two faces are cut, and every ring, node and region still fits.
+TEST(Strips, CutsEveryBandOfACoilSoundly) {
+  WalkedScene scene("spring");
+  MarkDrawable(scene, kCoiledEdge);
+  for (const NOXMABHLRCamera& camera : {Parallel({300, -200, 150}), Perspective({90, 60, 260})}) {
+    const ProjectedScene projected(scene, camera);
+    EXPECT_THAT(LinkFaults(projected.Model()), IsEmpty());
+    int bandEdges = 0;
+    for (const NOXcHedge& edge : projected.Model().Edges()) bandEdges += edge.bordersBand;
+    std::map<const NOXMABHLRFace*, int> strips;
+    for (const NOXcHface& face : projected.Model().Faces()) {
+      if (face.SpecType() == SurfaceSpecType::kGeneral) ++strips[face.face];
+    }
+    EXPECT_EQ(bandEdges, static_cast<int>(strips.size()));  // Each band has two faces and two long edges.
+    for (const auto& [face, count] : strips) EXPECT_EQ(count, 11);
+  }
+}
+
 }  // namespace
