@@ -188,7 +188,10 @@ class StripCutter {
       : face_(face),
         entity_(entity),
         current_(face.side->Face()),
-        tolerance_(std::max(current_->uTolerance, current_->vTolerance)) {}
+        tolerance_(std::max(current_->uTolerance, current_->vTolerance)) {
+    // The face's holes go to the strips that they lie in.
+    if (NOXcSloop* outer = current_->firstRegion ? current_->firstRegion->firstLoop : nullptr) outer->next = nullptr;
+  }
 
   /// False when a rung's ends are not on the current strip's ring.
   bool Cut(const std::vector<NOXcHedge*>& rungs) {
@@ -249,13 +252,14 @@ class StripCutter {
     return strip;
   }
 
-  /// Makes the ring the only loop of the strip's region; with `isComplete`, the region also gets its box and the
-  /// holes that lie inside it.
+  /// Makes the ring the outer loop of the strip's region, which keeps the holes already given to it; with
+  /// `isComplete`, the region also gets its box and the holes that lie inside it.
   void Bound(NOXcHface& strip, NOXcSloop& loop, NOXcCosedge& ring, bool isComplete) {
     loop.AdoptRing(ring);
     NOXcSface& region = *strip.firstRegion;
-    region.firstLoop = nullptr;
-    region.AddLoop(loop);
+    loop.next = region.firstLoop ? region.firstLoop->next : nullptr;
+    loop.region = &region;
+    region.firstLoop = &loop;
     strip.isStrip = true;
     if (!isComplete) return;
     region.paramBox = loop.ParamBox();

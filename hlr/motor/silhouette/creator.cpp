@@ -13,6 +13,7 @@ void NOXcCreSilh::Run(NOXcHface& face) {
   AnchorChains(found, grid_);
   SplitChainsAtBoundaryContacts(found);
   PlaceInterSilhNodes(found);
+  if (!face.firstRegion) return;
   CreateSilhouetteEdges(found, grid_);
   FinishSilhouettes(found);
 }

@@ -44,18 +44,6 @@ std::string RippledWall() {
   return text.str();
 }
 
-class BuiltModel {
- public:
-  BuiltModel(WalkedScene& scene, const NOXMABHLRCamera& camera) : run_(camera, kTestSettings) {
-    scene.Entities().ResetTemporaries();
-    TheModel().Build(scene.Entities(), {});
-  }
-
- private:
-  ErrorFrame frame_;
-  MotorRun run_;
-};
-
 class NarrowedGrid : public testing::TestWithParam<NOXMABHLRCamera> {};
 
 /// From an eye in the plane of the wall, only the ripple is seen: the grid's first nodes off the silhouette form one

@@ -9,19 +9,6 @@
 
 namespace {
 
-/// The projected model of a scene, before any face has its silhouettes.
-class BuiltModel {
- public:
-  BuiltModel(WalkedScene& scene, const NOXMABHLRCamera& camera) : run_(camera, kTestSettings) {
-    scene.Entities().ResetTemporaries();
-    TheModel().Build(scene.Entities(), {});
-  }
-
- private:
-  ErrorFrame frame_;
-  MotorRun run_;
-};
-
 std::vector<const NOXcHedge*> EdgesOf(const NOXcHmodel& model) {
   std::vector<const NOXcHedge*> edges;
   for (const NOXcHedge& edge : model.Edges()) edges.push_back(&edge);

@@ -1,8 +1,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <sstream>
 
 #include "tests/hlr/motor/projected_scene.h"
@@ -11,31 +13,71 @@ namespace {
 
 using ::testing::IsEmpty;
 
-/// A tube of radius 10 along z, from 0 to `length`, as one spline surface: three rational arcs round it, and
-/// `spans` straight spans along it. Its side is closed, so it is cut into two long faces along two seams.
-KnownShape SplineTube(int spans, double length = 200) {
+/// A rectangular hole in the side of a tube: between two angles about its axis and two heights.
+struct Window {
+  double fromAngle;
+  double toAngle;
+  double fromZ;
+  double toZ;
+
+  bool Holds(const NOXposition& p) const {
+    const double angle = std::atan2(p.y(), p.x());
+    return p.z() > fromZ && p.z() < toZ && angle > fromAngle && angle < toAngle;
+  }
+};
+
+/// A tube of radius 10 along z, from 0 to 200, as one spline surface: three rational arcs round it, and 40 straight
+/// spans along it. Its side is closed, so it is cut into two long faces along two seams.
+KnownShape SplineTube(const std::optional<Window>& window = std::nullopt) {
   constexpr double kRadius = 10;
+  constexpr double kLength = 200;
+  constexpr int kSpans = 40;
   std::ostringstream text;
   text.precision(17);
-  text << "body sheet vertex 1 " << kRadius << " 0 0 vertex 2 " << kRadius << " 0 " << length
-       << " edge 1 1 1 ellipse 0 6.28318530717959 0 0 0 0 0 1 " << kRadius << " 0 0 1"
-       << " edge 2 2 2 ellipse 0 6.28318530717959 0 0 " << length << " 0 0 1 " << kRadius << " 0 0 1"
-       << " face forward spline 2 1 7 " << spans + 1 << "\n0 0 0";
+  text << "body sheet vertex 1 " << kRadius << " 0 0 vertex 2 " << kRadius << " 0 " << kLength;
+  const auto onSide = [&](double angle, double z) {
+    text << ' ' << kRadius * std::cos(angle) << ' ' << kRadius * std::sin(angle) << ' ' << z;
+  };
+  if (window) {
+    int vertex = 3;
+    for (const double z : {window->fromZ, window->toZ}) {
+      for (const double angle : {window->fromAngle, window->toAngle}) {
+        text << " vertex " << vertex++;
+        onSide(angle, z);
+      }
+    }
+  }
+  text << " edge 1 1 1 ellipse 0 6.28318530717959 0 0 0 0 0 1 " << kRadius << " 0 0 1"
+       << " edge 2 2 2 ellipse 0 6.28318530717959 0 0 " << kLength << " 0 0 1 " << kRadius << " 0 0 1";
+  if (window) {
+    // Its arcs below and above, then its sides at the two angles.
+    for (int k = 0; k < 2; ++k) {
+      text << " edge " << 3 + k << ' ' << 3 + 2 * k << ' ' << 4 + 2 * k << " ellipse " << window->fromAngle << ' '
+           << window->toAngle << " 0 0 " << (k ? window->toZ : window->fromZ) << " 0 0 1 " << kRadius << " 0 0 1";
+    }
+    for (int k = 0; k < 2; ++k) {
+      text << " edge " << 5 + k << ' ' << 3 + k << ' ' << 5 + k << " line " << window->fromZ << ' ' << window->toZ;
+      onSide(k ? window->toAngle : window->fromAngle, 0);
+      text << " 0 0 1";
+    }
+  }
+  text << " face forward spline 2 1 7 " << kSpans + 1 << "\n0 0 0";
   for (int k = 1; k < 3; ++k) text << ' ' << k * kTwoPi / 3 << ' ' << k * kTwoPi / 3;
   text << ' ' << kTwoPi << ' ' << kTwoPi << ' ' << kTwoPi << "\n0";
-  for (int j = 0; j <= spans; ++j) text << ' ' << length * j / spans;
-  text << ' ' << length << '\n';
+  for (int j = 0; j <= kSpans; ++j) text << ' ' << kLength * j / kSpans;
+  text << ' ' << kLength << '\n';
   for (int k = 0; k < 7; ++k) {
     const double angle = k * kTwoPi / 6;
     const double reach = k % 2 ? 2 * kRadius : kRadius;  // A corner of the arcs' control triangle.
-    for (int j = 0; j <= spans; ++j) {
-      text << reach * std::cos(angle) << ' ' << reach * std::sin(angle) << ' ' << length * j / spans << ' '
+    for (int j = 0; j <= kSpans; ++j) {
+      text << reach * std::cos(angle) << ' ' << reach * std::sin(angle) << ' ' << kLength * j / kSpans << ' '
            << (k % 2 ? 0.5 : 1) << '\n';
     }
   }
   text << " loop 1 loop -2";
-  const KnownShape::Patch side{{1, 1, 0}, {0, 0, 0}, -kRadius * kRadius, [length](const NOXposition& p) {
-                                 return p.z() >= 0 && p.z() <= length;
+  if (window) text << " loop 4 -6 -3 5";
+  const KnownShape::Patch side{{1, 1, 0}, {0, 0, 0}, -kRadius * kRadius, [window](const NOXposition& p) {
+                                 return p.z() >= 0 && p.z() <= kLength && !(window && window->Holds(p));
                                }};
   return {text.str(), {side}, {}};
 }
@@ -65,7 +107,8 @@ std::map<const NOXMABHLRFace*, std::vector<NOXMABSurLimits>> StripBoxes(const NO
 struct StripCase {
   const char* name;
   int kind;  ///< Of the tube's long edges; above 1 the band gets half as many strips.
-  int strips;
+  std::optional<Window> window;
+  std::array<int, 2> strips;  ///< Of each face, the fewer first.
 };
 
 void PrintTo(const StripCase& row, std::ostream* stream) { *stream << row.name; }
@@ -74,18 +117,27 @@ class TubeInStrips : public testing::TestWithParam<StripCase> {};
 
 /// The two long faces of a tube lie between its two seams, as a band does. Marked drawable, they are cut across into
 /// strips at evenly spread rungs: at least ten, half as many for an edge of kind 2, and no more than its patches ask.
+/// A rung that would cross a hole is left out, and the hole goes to the strip that holds it.
 TEST_P(TubeInStrips, CutsEachFaceAcrossIntoStripsThatTileIt) {
   constexpr double kTight = 1e-9;  // Of the parameter plane; the strips share their rungs' ends exactly.
   WalkedScene scene;
-  AddShapes(scene, {SplineTube(40)});
+  AddShapes(scene, {SplineTube(GetParam().window)});
   MarkDrawable(scene, GetParam().kind);
-  const ProjectedScene projected(scene, Parallel({300, -200, 150}, {0, 0, 100}));
-  EXPECT_THAT(LinkFaults(projected.Model()), IsEmpty());
+  const NOXMABHLRCamera camera = Parallel({300, -200, 150}, {0, 0, 100});
+  {
+    // The silhouettes then cut the strips into regions of their own.
+    const ProjectedScene projected(scene, camera);
+    EXPECT_THAT(LinkFaults(projected.Model()), IsEmpty());
+  }
+  const BuiltModel built(scene, camera);
+  EXPECT_THAT(LinkFaults(built.Model()), IsEmpty());
 
-  const auto strips = StripBoxes(projected.Model(), 1);
-  ASSERT_EQ(strips.size(), 2U);
+  const auto strips = StripBoxes(built.Model(), 1);
+  std::vector<int> counts;
+  for (const auto& [face, boxes] : strips) counts.push_back(static_cast<int>(boxes.size()));
+  std::sort(counts.begin(), counts.end());
+  ASSERT_THAT(counts, testing::ElementsAreArray(GetParam().strips));
   for (const auto& [face, boxes] : strips) {
-    ASSERT_EQ(boxes.size(), static_cast<std::size_t>(GetParam().strips));
     const NOXMABSurParam low = boxes.front().GetLow();
     const NOXMABSurParam high = boxes.back().GetHigh();
     for (std::size_t i = 0; i < boxes.size(); ++i) {
@@ -99,18 +151,28 @@ TEST_P(TubeInStrips, CutsEachFaceAcrossIntoStripsThatTileIt) {
     }
   }
   int rungs = 0;
-  for (const NOXcHedge& edge : projected.Model().Edges()) {
+  for (const NOXcHedge& edge : built.Model().Edges()) {
     if (!edge.auxiliary) continue;
     ++rungs;
     EXPECT_EQ(edge.firstStretch->state, StretchState::kHidden);
     EXPECT_EQ(edge.firstStretch->Cosedges().Count(), 2);
   }
-  EXPECT_EQ(rungs, 2 * (GetParam().strips - 1));
+  EXPECT_EQ(rungs, GetParam().strips[0] + GetParam().strips[1] - 2);
+
+  int holes = 0;
+  for (const NOXcHface& face : built.Model().Faces()) {
+    if (!face.firstRegion) continue;
+    for (const NOXcSloop& hole : Chain(face.firstRegion->firstLoop->next)) {
+      ++holes;
+      EXPECT_TRUE(face.firstRegion->paramBox.ContainsLimits(hole.ParamBox()));
+    }
+  }
+  EXPECT_EQ(holes, GetParam().window ? 1 : 0);
 }
 
 /// Strips change nothing that is drawn: the rungs are never reported, and the strips hide as their face did.
 TEST_P(TubeInStrips, DrawsWhatRaysSee) {
-  const KnownScene known = {SplineTube(40)};
+  const KnownScene known = {SplineTube(GetParam().window)};
   WalkedScene scene;
   AddShapes(scene, known);
   MarkDrawable(scene, GetParam().kind);
@@ -125,9 +187,12 @@ TEST_P(TubeInStrips, DrawsWhatRaysSee) {
   }
 }
 
-const StripCase kStripCases[] = {{"coiled edge", kCoiledEdge, 11}, {"finer kind", 2, 6}};
+// Rungs stand at every eleventh of the tube's length; those at 90.9 and 109.1 would cross the window.
+const StripCase kStripCases[] = {{"Full", kCoiledEdge, std::nullopt, {11, 11}},
+                                 {"Halved", 2, std::nullopt, {6, 6}},
+                                 {"Windowed", kCoiledEdge, Window{0.8, 1.3, 80, 120}, {9, 11}}};
 INSTANTIATE_TEST_SUITE_P(Strips, TubeInStrips, testing::ValuesIn(kStripCases),
-                         [](const auto& info) { return std::string(info.param.kind == 2 ? "Halved" : "Full"); });
+                         [](const auto& info) { return std::string(info.param.name); });
 
 /// A coil of many turns, cut by its closed surface into short bands whose long sides run every way along their
 /// loops: each band's two faces are cut, and every ring, node and region still fits.
