@@ -213,4 +213,94 @@ TEST(Strips, CutsEveryBandOfACoilSoundly) {
   }
 }
 
+/// A tube of radius 2 wound one and a half times round the z axis at radius 20, rising by `pitch` a turn, as one
+/// spline surface; it approximates the swept tube. Its side is closed, so it is cut into two long faces along two
+/// seams that wind with it.
+std::string HelicalTube(double pitch) {
+  constexpr double kRadius = 2;
+  constexpr double kCoilRadius = 20;
+  constexpr double kTurns = 1.5;
+  constexpr int kRows = 25;  // Along the coil, 16 to a turn.
+  const auto frame = [&](double t) {
+    const NOXMABMathVector centre(kCoilRadius * std::cos(t), kCoilRadius * std::sin(t), pitch * t / kTwoPi);
+    const NOXMABMathVector outwards(std::cos(t), std::sin(t), 0);
+    const NOXMABMathVector along =
+        UnitVector(NOXMABMathVector(-kCoilRadius * std::sin(t), kCoilRadius * std::cos(t), pitch / kTwoPi));
+    return std::array{centre, outwards, along};
+  };
+  std::ostringstream text;
+  text.precision(17);
+  const auto put = [&](const NOXMABMathVector& v) { text << ' ' << v.x << ' ' << v.y << ' ' << v.z; };
+  const auto [startCentre, startOut, startAlong] = frame(0);
+  const auto [endCentre, endOut, endAlong] = frame(kTurns * kTwoPi);
+  text << "body sheet vertex 1";
+  put(startCentre + kRadius * startOut);
+  text << " vertex 2";
+  put(endCentre + kRadius * endOut);
+  text << " edge 1 1 1 ellipse 0 6.28318530717959";
+  put(startCentre);
+  put(startAlong);
+  put(kRadius * startOut);
+  text << " 1 edge 2 2 2 ellipse 0 6.28318530717959";
+  put(endCentre);
+  put(endAlong);
+  put(kRadius * endOut);
+  text << " 1 face forward spline 2 2 7 " << kRows << "\n0 0 0";
+  for (int k = 1; k < 3; ++k) text << ' ' << k * kTwoPi / 3 << ' ' << k * kTwoPi / 3;
+  text << ' ' << kTwoPi << ' ' << kTwoPi << ' ' << kTwoPi << "\n0 0 0";
+  for (int j = 1; j < kRows - 2; ++j) text << ' ' << j;
+  text << ' ' << kRows - 2 << ' ' << kRows - 2 << ' ' << kRows - 2 << '\n';
+  for (int k = 0; k < 7; ++k) {
+    const double angle = k * kTwoPi / 6;
+    const double reach = k % 2 ? 2 * kRadius : kRadius;  // A corner of the arcs' control triangle.
+    for (int j = 0; j < kRows; ++j) {
+      const auto [centre, out, along] = frame(kTurns * kTwoPi * j / (kRows - 1));
+      put(centre + reach * (std::cos(angle) * out + std::sin(angle) * Cross(along, out)));
+      text << ' ' << (k % 2 ? 0.5 : 1) << '\n';
+    }
+  }
+  text << " loop 1 loop -2";
+  return text.str();
+}
+
+struct CoilCase {
+  const char* name;
+  int copies;    ///< Of the coil, side by side: more than ten make a scene of many entities.
+  double pitch;  ///< Of its turns, to be set against 1.7 times the width of the band, 4.
+  bool isCut;
+};
+
+void PrintTo(const CoilCase& row, std::ostream* stream) { *stream << row.name; }
+
+class CoiledBand : public testing::TestWithParam<CoilCase> {};
+
+/// A band that winds round more than once turns back on its first heading, and the pass then measures how far the
+/// band has moved from where it began. In a scene of many entities, a coil whose turns lie far apart is not worth the
+/// strips: its edges are marked as dealt with, and its faces stay whole.
+TEST_P(CoiledBand, IsCutUnlessItCoilsWidelyAmongManyEntities) {
+  WalkedScene scene;
+  for (int i = 0; i < GetParam().copies; ++i) {
+    scene.Add(ParseModel(HelicalTube(GetParam().pitch)).bodies.front().body, translate_transf({50.0 * i, 0, 0}));
+  }
+  MarkDrawable(scene, kCoiledEdge);
+  const BuiltModel built(scene, Parallel({300, -200, 150}));
+  EXPECT_THAT(LinkFaults(built.Model()), IsEmpty());
+  int bandEdges = 0;
+  int rungs = 0;
+  for (const NOXcHedge& edge : built.Model().Edges()) {
+    bandEdges += edge.bordersBand;
+    rungs += edge.auxiliary;
+  }
+  EXPECT_EQ(bandEdges, 2 * GetParam().copies);
+  EXPECT_EQ(rungs, GetParam().isCut ? 2 * 10 * GetParam().copies : 0);
+}
+
+const CoilCase kCoilCases[] = {
+    {"AloneAndWide", 1, 20, true},
+    {"AmongManyAndWide", 11, 20, false},
+    {"AmongManyAndClose", 11, 5, true},
+};
+INSTANTIATE_TEST_SUITE_P(Strips, CoiledBand, testing::ValuesIn(kCoilCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
