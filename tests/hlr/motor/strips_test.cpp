@@ -134,6 +134,7 @@ TEST_P(TubeInStrips, CutsEachFaceAcrossIntoStripsThatTileIt) {
 
   const auto strips = StripBoxes(built.Model(), 1);
   std::vector<int> counts;
+  counts.reserve(strips.size());
   for (const auto& [face, boxes] : strips) counts.push_back(static_cast<int>(boxes.size()));
   std::sort(counts.begin(), counts.end());
   ASSERT_THAT(counts, testing::ElementsAreArray(GetParam().strips));
