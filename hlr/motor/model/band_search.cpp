@@ -72,18 +72,24 @@ std::optional<NOXMABSurLimits> BoxOfShortSide(const NOXcCosedge& after, const NO
   return box;
 }
 
-/// The face's holes and short sides, or what the pass does instead when they cannot be told.
+/// The face's holes, then its short sides, or what the pass does instead when they cannot be told: a band with too
+/// many obstacles is not cut, and a short side that does not reach the other long side shows no band at all.
 std::optional<BandOutcome> CollectObstacles(BandFace& face) {
-  const auto first = BoxOfShortSide(*face.side, *face.opposite);
-  const auto second = first ? BoxOfShortSide(*face.opposite, *face.side) : std::nullopt;
-  if (!second) return BandOutcome::kRefine;
-  face.shortSides = {*first, *second};
   if (const NOXcSface* region = face.side->Region()) {
     for (NOXcSloop& loop : region->Loops()) {
       if (&loop != face.side->loop) face.holes.push_back({&loop, loop.ParamBox()});
     }
   }
-  if (face.holes.size() + face.shortSides.size() > kMostObstacles) return BandOutcome::kDone;
+  std::size_t count = face.holes.size();
+  if (count > kMostObstacles) return BandOutcome::kDone;
+  const std::array<std::array<const NOXcCosedge*, 2>, 2> ends = {
+      {{face.side, face.opposite}, {face.opposite, face.side}}};
+  for (std::size_t k = 0; k < ends.size(); ++k) {
+    const auto box = BoxOfShortSide(*ends[k][0], *ends[k][1]);
+    if (!box) return BandOutcome::kRefine;
+    if (++count > kMostObstacles) return BandOutcome::kDone;
+    face.shortSides[k] = *box;
+  }
   return std::nullopt;
 }
 

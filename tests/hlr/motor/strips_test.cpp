@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <sstream>
+#include <vector>
 
 #include "tests/hlr/motor/projected_scene.h"
 
@@ -214,10 +215,11 @@ TEST(Strips, CutsEveryBandOfACoilSoundly) {
   }
 }
 
-/// A tube of radius 2 wound one and a half times round the z axis at radius 20, rising by `pitch` a turn, as one
-/// spline surface; it approximates the swept tube. Its side is closed, so it is cut into two long faces along two
-/// seams that wind with it.
-std::string HelicalTube(double pitch) {
+/// A tube of radius 2 wound one and a half times round the z axis at radius 20, rising by `pitch` a turn, as one spline
+/// surface; it approximates the swept tube. Its side is closed, so it is cut into two long faces along two seams that
+/// wind with it. The circle at its start has further vertices at `startVertices`, angles from its first one, each of
+/// which adds a side to the ring of the face that it lies on.
+std::string HelicalTube(double pitch, const std::vector<double>& startVertices = {}) {
   constexpr double kRadius = 2;
   constexpr double kCoilRadius = 20;
   constexpr double kTurns = 1.5;
@@ -238,11 +240,25 @@ std::string HelicalTube(double pitch) {
   put(startCentre + kRadius * startOut);
   text << " vertex 2";
   put(endCentre + kRadius * endOut);
-  text << " edge 1 1 1 ellipse 0 6.28318530717959";
-  put(startCentre);
-  put(startAlong);
-  put(kRadius * startOut);
-  text << " 1 edge 2 2 2 ellipse 0 6.28318530717959";
+  std::vector<double> cuts = {0};
+  for (const double angle : startVertices) {
+    text << " vertex " << cuts.size() + 2;
+    put(startCentre + kRadius * (std::cos(angle) * startOut + std::sin(angle) * Cross(startAlong, startOut)));
+    cuts.push_back(angle);
+  }
+  cuts.push_back(kTwoPi);
+  // The vertex at angle 0 is vertex 1, the others follow the one at the end.
+  const auto vertexAt = [&](std::size_t cut) { return cut % (cuts.size() - 1) == 0 ? 1 : cut + 2; };
+  for (std::size_t k = 1; k < cuts.size(); ++k) {
+    text << " edge " << k << ' ' << vertexAt(k - 1) << ' ' << vertexAt(k) << " ellipse " << cuts[k - 1] << ' '
+         << cuts[k];
+    put(startCentre);
+    put(startAlong);
+    put(kRadius * startOut);
+    text << " 1";
+  }
+  const std::size_t endCircle = cuts.size();
+  text << " edge " << endCircle << " 2 2 ellipse 0 6.28318530717959";
   put(endCentre);
   put(endAlong);
   put(kRadius * endOut);
@@ -260,7 +276,9 @@ std::string HelicalTube(double pitch) {
       text << ' ' << (k % 2 ? 0.5 : 1) << '\n';
     }
   }
-  text << " loop 1 loop -2";
+  text << " loop";
+  for (std::size_t k = 1; k < endCircle; ++k) text << ' ' << k;
+  text << " loop -" << endCircle;
   return text.str();
 }
 
@@ -268,6 +286,8 @@ struct CoilCase {
   const char* name;
   int copies;    ///< Of the coil, side by side: more than ten make a scene of many entities.
   double pitch;  ///< Of its turns, to be set against 1.7 times the width of the band, 4.
+  std::vector<double> startVertices;
+  bool isBand;  ///< Whether the seams are taken as the long sides of a band.
   bool isCut;
 };
 
@@ -277,29 +297,51 @@ class CoiledBand : public testing::TestWithParam<CoilCase> {};
 
 /// A band that winds round more than once turns back on its first heading, and the pass then measures how far the
 /// band has moved from where it began. In a scene of many entities, a coil whose turns lie far apart is not worth the
-/// strips: its edges are marked as dealt with, and its faces stay whole.
+/// strips: its edges are marked as dealt with, and its faces stay whole. Faces of rings of five sides are a band too,
+/// whose opposite side lies two sides on; faces whose rings differ in length are none, and their seams are refined
+/// instead, to as many pieces as the patches of the face ask, which on a surface of one patch is none.
 TEST_P(CoiledBand, IsCutUnlessItCoilsWidelyAmongManyEntities) {
-  WalkedScene scene;
-  for (int i = 0; i < GetParam().copies; ++i) {
-    scene.Add(ParseModel(HelicalTube(GetParam().pitch)).bodies.front().body, translate_transf({50.0 * i, 0, 0}));
+  const CoilCase& row = GetParam();
+  std::vector<std::array<int, 2>> uncut;  ///< Of each seam, its pieces and its curve's discretisation.
+  for (const int kind : {kPlainEdge, kCoiledEdge}) {
+    WalkedScene scene;
+    for (int i = 0; i < row.copies; ++i) {
+      scene.Add(ParseModel(HelicalTube(row.pitch, row.startVertices)).bodies.front().body,
+                translate_transf({50.0 * i, 0, 0}));
+    }
+    MarkDrawable(scene, kind);
+    const BuiltModel built(scene, Parallel({300, -200, 150}));
+    EXPECT_THAT(LinkFaults(built.Model()), IsEmpty());
+    int bandEdges = 0;
+    int rungs = 0;
+    std::vector<std::array<int, 2>> pieces;
+    for (const NOXcHedge& edge : built.Model().Edges()) {
+      bandEdges += edge.bordersBand;
+      rungs += edge.auxiliary;
+      if (edge.edge && edge.edge->GetFaceCount() == 2) {
+        pieces.push_back({edge.firstStretch->Pieces().Count(), edge.Curve()->GetDiscretisationCount()});
+      }
+    }
+    if (kind == kPlainEdge) {
+      uncut = pieces;
+      continue;
+    }
+    EXPECT_EQ(bandEdges, row.isBand ? 2 * row.copies : 0);
+    EXPECT_EQ(rungs, row.isCut ? 2 * 10 * row.copies : 0);
+    if (!row.isBand) {
+      EXPECT_EQ(pieces, uncut);
+    }
   }
-  MarkDrawable(scene, kCoiledEdge);
-  const BuiltModel built(scene, Parallel({300, -200, 150}));
-  EXPECT_THAT(LinkFaults(built.Model()), IsEmpty());
-  int bandEdges = 0;
-  int rungs = 0;
-  for (const NOXcHedge& edge : built.Model().Edges()) {
-    bandEdges += edge.bordersBand;
-    rungs += edge.auxiliary;
-  }
-  EXPECT_EQ(bandEdges, 2 * GetParam().copies);
-  EXPECT_EQ(rungs, GetParam().isCut ? 2 * 10 * GetParam().copies : 0);
 }
 
+// The start circle's vertex at angle 0 lies on a seam; one a quarter turn on lies on one face, and one three quarters
+// on on the other.
 const CoilCase kCoilCases[] = {
-    {"AloneAndWide", 1, 20, true},
-    {"AmongManyAndWide", 11, 20, false},
-    {"AmongManyAndClose", 11, 5, true},
+    {"AloneAndWide", 1, 20, {}, true, true},
+    {"AmongManyAndWide", 11, 20, {}, true, false},
+    {"AmongManyAndClose", 11, 5, {}, true, true},
+    {"RingsOfFiveSides", 1, 20, {kTwoPi / 4, 3 * kTwoPi / 4}, true, true},
+    {"RingsThatDiffer", 1, 20, {kTwoPi / 4}, false, false},
 };
 INSTANTIATE_TEST_SUITE_P(Strips, CoiledBand, testing::ValuesIn(kCoilCases),
                          [](const auto& info) { return std::string(info.param.name); });
