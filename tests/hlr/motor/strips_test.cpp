@@ -1,13 +1,16 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <vector>
 
+#include "hlr/framework/geometry/pcurve.h"
 #include "tests/hlr/motor/projected_scene.h"
 
 namespace {
@@ -83,6 +86,118 @@ KnownShape SplineTube(const std::optional<Window>& window = std::nullopt) {
   return {text.str(), {side}, {}};
 }
 
+/// Even patches over an interval: the local value runs from 0 to 1 on each, which counts from 1.
+struct EvenPatches {
+  double low;
+  double high;
+  int count;
+
+  double Global(const NOXMABLocalParam& local) const { return low + (local.index - 1 + local.value) * Width(); }
+  NOXMABLocalParam Local(double global) const {
+    const int index = std::clamp(static_cast<int>(std::ceil((global - low) / Width())), 1, count);
+    return {(global - low) / Width() - (index - 1), index};
+  }
+  double Width() const { return (high - low) / count; }
+};
+
+struct PatchedReference : NOXMABSurParamReference {
+  PatchedReference(const NOXMABSurLimits& domain, int countU, int countV)
+      : inU{domain.GetUMin(), domain.GetUMax(), countU}, inV{domain.GetVMin(), domain.GetVMax(), countV} {}
+
+  double GetGlobalU(const Local& u) const override { return inU.Global(u); }
+  double GetGlobalV(const Local& v) const override { return inV.Global(v); }
+  void SetGlobalU(double global, Local& u) const override { u = inU.Local(global); }
+  void SetGlobalV(double global, Local& v) const override { v = inV.Local(global); }
+
+  EvenPatches inU;
+  EvenPatches inV;
+};
+
+/// A surface that evaluates as the kernel's does, but is made of patches, as the kernel's adaptors never are.
+class PatchedSurface : public NOXMABHLRSurface {
+ public:
+  PatchedSurface(const NOXMABHLRSurface& base, int countU, int countV)
+      : NOXMABHLRSurface(0, nullptr, base.GetTransformation(), base.GetSpec(), base.GetUVFlags()),
+        base_(base),
+        reference_(base.GetParamDomain(), countU, countV) {}
+
+  NOXMABSurParam Patched(const NOXMABSurParam& uv) const { return {uv.GetParams(), &reference_}; }
+
+  NOXMABMathPoint EvalPoint(const NOXMABSurParam& uv) const override { return base_.EvalPoint(uv); }
+  FirstDerivatives EvalFirstDerivatives(const NOXMABSurParam& uv) const override {
+    return base_.EvalFirstDerivatives(uv);
+  }
+  SecondDerivatives EvalSecondDerivatives(const NOXMABSurParam& uv) const override {
+    return base_.EvalSecondDerivatives(uv);
+  }
+  NOXMABMathVector EvalNormal(const NOXMABSurParam& uv) const override { return base_.EvalNormal(uv); }
+  NOXMABMathVector EvalCurvatureTerm(const NOXMABSurParam& uv) const override { return base_.EvalCurvatureTerm(uv); }
+  void Eval(const NOXMABSurParam& uv, NOXMABSurEvalMask mask, NOXMABSurEvalLocal& result) const override {
+    base_.Eval(uv, mask, result);
+  }
+  void EvalGrid(const NOXMABSurLimits& box, NOXMABSurEvalMask mask, int countU, int countV,
+                NOXMABSurEvalResult& result) const override {
+    base_.EvalGrid(box, mask, countU, countV, result);
+  }
+  bool MapToBodyFrame(NOXMABMathPoint& point) const override { return base_.MapToBodyFrame(point); }
+  NOXMABSurLimits GetParamDomain() const override {
+    const NOXMABSurLimits domain = base_.GetParamDomain();
+    return {Patched(domain.GetLow()), Patched(domain.GetHigh()), false};
+  }
+  const NOXMABSurParamReference* GetParamRef() const override { return &reference_; }
+
+ private:
+  const NOXMABHLRSurface& base_;
+  PatchedReference reference_;
+};
+
+/// A pcurve of the kernel's on a patched surface.
+class PatchedPCurve : public NOXMABHLRPCurve {
+ public:
+  PatchedPCurve(const NOXMABHLRPCurve& base, const PatchedSurface& surface)
+      : NOXMABHLRPCurve(0, nullptr, &surface, base.GetTransformation()), base_(base), surface_(surface) {}
+
+  const NOXMABCrvParamReference* GetParamRef() const override { return base_.GetParamRef(); }
+  NOXMABCrvLimits GetLimits() const override { return base_.GetLimits(); }
+  bool IsUConstant() const override { return base_.IsUConstant(); }
+  bool IsVConstant() const override { return base_.IsVConstant(); }
+  NOXMABSurParam EvalPoint(const NOXMABCrvParam& t) const override { return surface_.Patched(base_.EvalPoint(t)); }
+  NOXMABMath2DVector EvalFirstDerivative(const NOXMABCrvParam& t) const override {
+    return base_.EvalFirstDerivative(t);
+  }
+
+ private:
+  const NOXMABHLRPCurve& base_;
+  const PatchedSurface& surface_;
+};
+
+/// What puts the curved faces of a scene on surfaces of patches, and keeps them.
+struct Patches {
+  std::vector<std::unique_ptr<PatchedSurface>> surfaces;
+  std::vector<std::unique_ptr<PatchedPCurve>> pcurves;
+};
+
+/// Puts every curved face of the scene on a surface of `countU` by `countV` even patches of its domain.
+Patches PatchCurvedFaces(WalkedScene& scene, int countU, int countV) {
+  Patches made;
+  for (int i = 0; i < scene.Entities().GetCount(); ++i) {
+    for (NOXMABHLRFace& face : scene.Entity(i).GetFaces()) {
+      const NOXMABHLRSurface* surface = face.GetSurface();
+      if (!surface || surface->GetSpecType() != SurfaceSpecType::kGeneral) continue;
+      auto& patched = *made.surfaces.emplace_back(std::make_unique<PatchedSurface>(*surface, countU, countV));
+      face.Init(&patched, face.GetStoredSense(), face.GetOrientationField());
+      for (NOXMABHLRLoop& loop : face.GetLoops()) {
+        for (NOXMABHLRRingNode& coedge : loop.GetCoedges()) {
+          if (coedge.pcurve) {
+            coedge.pcurve = made.pcurves.emplace_back(std::make_unique<PatchedPCurve>(*coedge.pcurve, patched)).get();
+          }
+        }
+      }
+    }
+  }
+  return made;
+}
+
 void MarkDrawable(WalkedScene& scene, int kind) {
   for (int i = 0; i < scene.Entities().GetCount(); ++i) {
     for (NOXMABHLREdge& edge : scene.Entity(i).GetEdges()) {
@@ -109,6 +224,7 @@ struct StripCase {
   const char* name;
   int kind;  ///< Of the tube's long edges; above 1 the band gets half as many strips.
   std::optional<Window> window;
+  int patchesAlong;           ///< Of the tube's surface; 1 is the kernel's own.
   std::array<int, 2> strips;  ///< Of each face, the fewer first.
 };
 
@@ -117,12 +233,13 @@ void PrintTo(const StripCase& row, std::ostream* stream) { *stream << row.name; 
 class TubeInStrips : public testing::TestWithParam<StripCase> {};
 
 /// The two long faces of a tube lie between its two seams, as a band does. Marked drawable, they are cut across into
-/// strips at evenly spread rungs: at least ten, half as many for an edge of kind 2, and no more than its patches ask.
-/// A rung that would cross a hole is left out, and the hole goes to the strip that holds it.
+/// strips at evenly spread rungs: one for each patch that the edges span but at least ten, and half as many for an
+/// edge of kind 2. A rung that would cross a hole is left out, and the hole goes to the strip that holds it.
 TEST_P(TubeInStrips, CutsEachFaceAcrossIntoStripsThatTileIt) {
   constexpr double kTight = 1e-9;  // Of the parameter plane; the strips share their rungs' ends exactly.
   WalkedScene scene;
   AddShapes(scene, {SplineTube(GetParam().window)});
+  const Patches patches = PatchCurvedFaces(scene, 1, GetParam().patchesAlong);
   MarkDrawable(scene, GetParam().kind);
   const NOXMABHLRCamera camera = Parallel({300, -200, 150}, {0, 0, 100});
   {
@@ -177,6 +294,7 @@ TEST_P(TubeInStrips, DrawsWhatRaysSee) {
   const KnownScene known = {SplineTube(GetParam().window)};
   WalkedScene scene;
   AddShapes(scene, known);
+  const Patches patches = PatchCurvedFaces(scene, 1, GetParam().patchesAlong);
   MarkDrawable(scene, GetParam().kind);
   for (const NOXMABHLRCamera& camera :
        {Parallel({300, -200, 150}, {0, 0, 100}), Perspective({90, 60, 260}, {0, 0, 100}),
@@ -189,10 +307,14 @@ TEST_P(TubeInStrips, DrawsWhatRaysSee) {
   }
 }
 
-// Rungs stand at every eleventh of the tube's length; those at 90.9 and 109.1 would cross the window.
-const StripCase kStripCases[] = {{"Full", kCoiledEdge, std::nullopt, {11, 11}},
-                                 {"Halved", 2, std::nullopt, {6, 6}},
-                                 {"Windowed", kCoiledEdge, Window{0.8, 1.3, 80, 120}, {9, 11}}};
+// Rungs stand at every eleventh of the tube's length; those at 90.9 and 109.1 would cross the window. On 40 patches
+// they stand at every 41st, and the eight from 82.9 to 117.1 would cross it.
+const StripCase kStripCases[] = {{"Full", kCoiledEdge, std::nullopt, 1, {11, 11}},
+                                 {"Halved", 2, std::nullopt, 1, {6, 6}},
+                                 {"Windowed", kCoiledEdge, Window{0.8, 1.3, 80, 120}, 1, {9, 11}},
+                                 {"OnPatches", kCoiledEdge, std::nullopt, 40, {41, 41}},
+                                 {"HalvedOnPatches", 2, std::nullopt, 40, {21, 21}},
+                                 {"WindowedOnPatches", kCoiledEdge, Window{0.8, 1.3, 80, 120}, 40, {33, 41}}};
 INSTANTIATE_TEST_SUITE_P(Strips, TubeInStrips, testing::ValuesIn(kStripCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -219,7 +341,7 @@ TEST(Strips, CutsEveryBandOfACoilSoundly) {
 /// surface; it approximates the swept tube. Its side is closed, so it is cut into two long faces along two seams that
 /// wind with it. The circle at its start has further vertices at `startVertices`, angles from its first one, each of
 /// which adds a side to the ring of the face that it lies on.
-std::string HelicalTube(double pitch, const std::vector<double>& startVertices = {}) {
+std::string HelicalTube(double pitch, const std::vector<double>& startVertices = {}, double knotSpacing = 1) {
   constexpr double kRadius = 2;
   constexpr double kCoilRadius = 20;
   constexpr double kTurns = 1.5;
@@ -265,8 +387,9 @@ std::string HelicalTube(double pitch, const std::vector<double>& startVertices =
   text << " 1 face forward spline 2 2 7 " << kRows << "\n0 0 0";
   for (int k = 1; k < 3; ++k) text << ' ' << k * kTwoPi / 3 << ' ' << k * kTwoPi / 3;
   text << ' ' << kTwoPi << ' ' << kTwoPi << ' ' << kTwoPi << "\n0 0 0";
-  for (int j = 1; j < kRows - 2; ++j) text << ' ' << j;
-  text << ' ' << kRows - 2 << ' ' << kRows - 2 << ' ' << kRows - 2 << '\n';
+  for (int j = 1; j < kRows - 2; ++j) text << ' ' << knotSpacing * j;
+  for (int k = 0; k < 3; ++k) text << ' ' << knotSpacing * (kRows - 2);
+  text << '\n';
   for (int k = 0; k < 7; ++k) {
     const double angle = k * kTwoPi / 6;
     const double reach = k % 2 ? 2 * kRadius : kRadius;  // A corner of the arcs' control triangle.
@@ -287,7 +410,9 @@ struct CoilCase {
   int copies;    ///< Of the coil, side by side: more than ten make a scene of many entities.
   double pitch;  ///< Of its turns, to be set against 1.7 times the width of the band, 4.
   std::vector<double> startVertices;
-  bool isBand;  ///< Whether the seams are taken as the long sides of a band.
+  int patchesAlong;    ///< Of the tube's surface; 1 is the kernel's own.
+  double knotSpacing;  ///< Of the surface along the coil.
+  bool isBand;         ///< Whether the seams are taken as the long sides of a band.
   bool isCut;
 };
 
@@ -299,16 +424,17 @@ class CoiledBand : public testing::TestWithParam<CoilCase> {};
 /// band has moved from where it began. In a scene of many entities, a coil whose turns lie far apart is not worth the
 /// strips: its edges are marked as dealt with, and its faces stay whole. Faces of rings of five sides are a band too,
 /// whose opposite side lies two sides on; faces whose rings differ in length are none, and their seams are refined
-/// instead, to as many pieces as the patches of the face ask, which on a surface of one patch is none.
+/// instead, towards as many pieces as the patches of the face ask, which on a surface of one patch is none.
 TEST_P(CoiledBand, IsCutUnlessItCoilsWidelyAmongManyEntities) {
   const CoilCase& row = GetParam();
   std::vector<std::array<int, 2>> uncut;  ///< Of each seam, its pieces and its curve's discretisation.
   for (const int kind : {kPlainEdge, kCoiledEdge}) {
     WalkedScene scene;
     for (int i = 0; i < row.copies; ++i) {
-      scene.Add(ParseModel(HelicalTube(row.pitch, row.startVertices)).bodies.front().body,
+      scene.Add(ParseModel(HelicalTube(row.pitch, row.startVertices, row.knotSpacing)).bodies.front().body,
                 translate_transf({50.0 * i, 0, 0}));
     }
+    const Patches patches = PatchCurvedFaces(scene, 1, row.patchesAlong);
     MarkDrawable(scene, kind);
     const BuiltModel built(scene, Parallel({300, -200, 150}));
     EXPECT_THAT(LinkFaults(built.Model()), IsEmpty());
@@ -328,20 +454,31 @@ TEST_P(CoiledBand, IsCutUnlessItCoilsWidelyAmongManyEntities) {
     }
     EXPECT_EQ(bandEdges, row.isBand ? 2 * row.copies : 0);
     EXPECT_EQ(rungs, row.isCut ? 2 * 10 * row.copies : 0);
-    if (!row.isBand) {
-      EXPECT_EQ(pieces, uncut);
+    if (row.isBand) continue;
+    // A little more than half the patches of the face, unless it has but one.
+    const int wanted = row.patchesAlong > 1 ? static_cast<int>(1.07 * (row.patchesAlong / 2)) : 0;
+    ASSERT_EQ(pieces.size(), uncut.size());
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+      if (uncut[i][0] >= wanted) {
+        EXPECT_EQ(pieces[i], uncut[i]);
+      } else {
+        EXPECT_GE(pieces[i][0], wanted);
+        EXPECT_EQ(pieces[i][1], 4 * (pieces[i][0] + 1));  // A seam spans its whole curve.
+      }
     }
   }
 }
 
 // The start circle's vertex at angle 0 lies on a seam; one a quarter turn on lies on one face, and one three quarters
-// on on the other.
+// on on the other. On a thousand patches with knots 1000 apart, the first pieces of a seam end at the piece maker's
+// shortest span still across patches, too few for the face; made again from each piece, they follow the patches.
 const CoilCase kCoilCases[] = {
-    {"AloneAndWide", 1, 20, {}, true, true},
-    {"AmongManyAndWide", 11, 20, {}, true, false},
-    {"AmongManyAndClose", 11, 5, {}, true, true},
-    {"RingsOfFiveSides", 1, 20, {kTwoPi / 4, 3 * kTwoPi / 4}, true, true},
-    {"RingsThatDiffer", 1, 20, {kTwoPi / 4}, false, false},
+    {"AloneAndWide", 1, 20, {}, 1, 1, true, true},
+    {"AmongManyAndWide", 11, 20, {}, 1, 1, true, false},
+    {"AmongManyAndClose", 11, 5, {}, 1, 1, true, true},
+    {"RingsOfFiveSides", 1, 20, {kTwoPi / 4, 3 * kTwoPi / 4}, 1, 1, true, true},
+    {"RingsThatDiffer", 1, 20, {kTwoPi / 4}, 1, 1, false, false},
+    {"RingsThatDifferOnManyPatches", 1, 20, {kTwoPi / 4}, 1000, 1000, false, false},
 };
 INSTANTIATE_TEST_SUITE_P(Strips, CoiledBand, testing::ValuesIn(kCoilCases),
                          [](const auto& info) { return std::string(info.param.name); });
