@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "hlr/framework/geometry/pcurve.h"
+#include "tests/hlr/motor/forwarding_surface.h"
 #include "tests/hlr/motor/projected_scene.h"
 
 namespace {
@@ -114,40 +115,20 @@ struct PatchedReference : NOXMABSurParamReference {
 };
 
 /// A surface that evaluates as the kernel's does, but is made of patches, as the kernel's adaptors never are.
-class PatchedSurface : public NOXMABHLRSurface {
+class PatchedSurface : public ForwardingSurface {
  public:
   PatchedSurface(const NOXMABHLRSurface& base, int countU, int countV)
-      : NOXMABHLRSurface(0, nullptr, base.GetTransformation(), base.GetSpec(), base.GetUVFlags()),
-        base_(base),
-        reference_(base.GetParamDomain(), countU, countV) {}
+      : ForwardingSurface(base, base.GetUVFlags()), reference_(base.GetParamDomain(), countU, countV) {}
 
   NOXMABSurParam Patched(const NOXMABSurParam& uv) const { return {uv.GetParams(), &reference_}; }
 
-  NOXMABMathPoint EvalPoint(const NOXMABSurParam& uv) const override { return base_.EvalPoint(uv); }
-  FirstDerivatives EvalFirstDerivatives(const NOXMABSurParam& uv) const override {
-    return base_.EvalFirstDerivatives(uv);
-  }
-  SecondDerivatives EvalSecondDerivatives(const NOXMABSurParam& uv) const override {
-    return base_.EvalSecondDerivatives(uv);
-  }
-  NOXMABMathVector EvalNormal(const NOXMABSurParam& uv) const override { return base_.EvalNormal(uv); }
-  NOXMABMathVector EvalCurvatureTerm(const NOXMABSurParam& uv) const override { return base_.EvalCurvatureTerm(uv); }
-  void Eval(const NOXMABSurParam& uv, NOXMABSurEvalMask mask, NOXMABSurEvalLocal& result) const override {
-    base_.Eval(uv, mask, result);
-  }
-  void EvalGrid(const NOXMABSurLimits& box, NOXMABSurEvalMask mask, int countU, int countV,
-                NOXMABSurEvalResult& result) const override {
-    base_.EvalGrid(box, mask, countU, countV, result);
-  }
-  bool MapToBodyFrame(NOXMABMathPoint& point) const override { return base_.MapToBodyFrame(point); }
   NOXMABSurLimits GetParamDomain() const override {
-    const NOXMABSurLimits domain = base_.GetParamDomain();
+    const NOXMABSurLimits domain = Base().GetParamDomain();
     return {Patched(domain.GetLow()), Patched(domain.GetHigh()), false};
   }
   const NOXMABSurParamReference* GetParamRef() const override { return &reference_; }
 
  private:
-  const NOXMABHLRSurface& base_;
   PatchedReference reference_;
 };
 
