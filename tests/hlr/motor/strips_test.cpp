@@ -436,8 +436,9 @@ TEST_P(CoiledBand, IsCutUnlessItCoilsWidelyAmongManyEntities) {
     EXPECT_EQ(bandEdges, row.isBand ? 2 * row.copies : 0);
     EXPECT_EQ(rungs, row.isCut ? 2 * 10 * row.copies : 0);
     if (row.isBand) continue;
-    // A little more than half the patches of the face, unless it has but one.
-    const int wanted = row.patchesAlong > 1 ? static_cast<int>(1.07 * (row.patchesAlong / 2)) : 0;
+    // A little more than half the patches of the face, counted in whole patches, unless it has but one.
+    const int half = row.patchesAlong / 2;
+    const int wanted = row.patchesAlong > 1 ? static_cast<int>(1.07 * half) : 0;
     ASSERT_EQ(pieces.size(), uncut.size());
     for (std::size_t i = 0; i < pieces.size(); ++i) {
       if (uncut[i][0] >= wanted) {
