@@ -466,3 +466,56 @@ INSTANTIATE_TEST_SUITE_P(Strips, CoiledBand, testing::ValuesIn(kCoilCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+/// Of each edge of the scene that is seen in part, and of the silhouettes seen and hidden (at -1 and -2), the length
+/// drawn.
+std::map<int, double> DrawnLengths(const DrawnView& view) {
+  constexpr int kSteps = 256;  // Chords along each part, enough for its length to within 1e-5 of it.
+  std::map<int, double> lengths;
+  for (const DrawnView::Part& part : view.parts) {
+    const bool isSeen = part.visibility == PartVisibility::kVisible;
+    if (!part.isSilhouette && !isSeen) continue;
+    double length = 0;
+    for (int i = 0; i < kSteps; ++i) {
+      length +=
+          part.PointAt(static_cast<double>(i) / kSteps).DistanceTo(part.PointAt(static_cast<double>(i + 1) / kSteps));
+    }
+    lengths[part.isSilhouette ? (isSeen ? -1 : -2) : part.edge->GetIdentity()] += length;
+  }
+  return lengths;
+}
+
+/// Strips change nothing that is drawn of a coil whose faces are drawn soundly whole: each edge is seen as far as
+/// then, and the silhouettes run as far and are seen as far, but for where they pass from seen to hidden, which the
+/// strips move by a little. From near its axis, where its whole faces cover themselves so that some walks do not add
+/// up, the strips' walks still do.
+TEST(Strips, DrawACoilAsItsWholeFacesDo) {
+  // In model units: the ends of seen stretches of edges move by up to 5e-4 (the spring from (90, 60, 260)).
+  constexpr double kEdgeShift = 1e-3;
+  // In model units: 0.354 of the silhouettes pass from hidden to seen, of 975 (the spring from (300, -200, 150)).
+  constexpr double kSilhouetteShift = 0.5;
+  for (const NOXMABHLRCamera& camera :
+       {Parallel({300, -200, 150}), Perspective({90, 60, 260}), Parallel({40, 30, 300})}) {
+    // A run that cuts the bands marks their faces for the runs after it.
+    WalkedScene scene("spring");
+    MarkDrawable(scene, kPlainEdge);
+    const DrawnView wholeView = Draw(scene, camera);
+    const bool isSound = wholeView.unclosedWalks == 0;
+    std::map<int, double> whole = DrawnLengths(wholeView);
+    MarkDrawable(scene, kCoiledEdge);
+    const DrawnView cutView = Draw(scene, camera);
+    EXPECT_EQ(cutView.unclosedWalks, 0);
+    std::map<int, double> cut = DrawnLengths(cutView);
+    EXPECT_NEAR(cut[-1] + cut[-2], whole[-1] + whole[-2], kEdgeShift);
+    if (!isSound) continue;
+    for (const auto& [id, length] : whole) {
+      SCOPED_TRACE(id);
+      EXPECT_NEAR(cut[id], length, id < 0 ? kSilhouetteShift : kEdgeShift);
+    }
+    EXPECT_EQ(cut.size(), whole.size());
+  }
+}
+
+}  // namespace
