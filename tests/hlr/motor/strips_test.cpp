@@ -318,83 +318,161 @@ TEST(Strips, CutsEveryBandOfACoilSoundly) {
   }
 }
 
-/// A tube of radius 2 wound one and a half times round the z axis at radius 20, rising by `pitch` a turn, as one spline
-/// surface; it approximates the swept tube. Its side is closed, so it is cut into two long faces along two seams that
-/// wind with it. The circle at its start has further vertices at `startVertices`, angles from its first one, each of
-/// which adds a side to the ring of the face that it lies on.
-std::string HelicalTube(double pitch, const std::vector<double>& startVertices = {}, double knotSpacing = 1) {
-  constexpr double kRadius = 2;
-  constexpr double kCoilRadius = 20;
-  constexpr double kTurns = 1.5;
-  constexpr int kRows = 25;  // Along the coil, 16 to a turn.
-  const auto frame = [&](double t) {
+/// The course of a tube of radius 2 wound one and a half times round the z axis at radius 20, rising by `pitch` a
+/// turn, and the control points of a spline surface that approximates the swept tube: three rational arcs round it,
+/// and 25 rows along it, 16 to a turn.
+struct Helix {
+  static constexpr double kRadius = 2;
+  static constexpr double kCoilRadius = 20;
+  static constexpr double kTurns = 1.5;
+  static constexpr int kRows = 25;
+
+  /// At `t` radians along the coil: the centre of the tube's circle, the way out from the axis, and the unit tangent.
+  std::array<NOXMABMathVector, 3> At(double t) const {
     const NOXMABMathVector centre(kCoilRadius * std::cos(t), kCoilRadius * std::sin(t), pitch * t / kTwoPi);
     const NOXMABMathVector outwards(std::cos(t), std::sin(t), 0);
     const NOXMABMathVector along =
         UnitVector(NOXMABMathVector(-kCoilRadius * std::sin(t), kCoilRadius * std::cos(t), pitch / kTwoPi));
-    return std::array{centre, outwards, along};
-  };
+    return {centre, outwards, along};
+  }
+  /// The point of the circle at the start (`atEnd` false) or the end, at `angle` from the way out.
+  NOXMABMathVector OnEndCircle(bool atEnd, double angle) const {
+    const auto [centre, out, along] = At(atEnd ? kTurns * kTwoPi : 0);
+    return centre + kRadius * (std::cos(angle) * out + std::sin(angle) * Cross(along, out));
+  }
+  /// Control point `k` of the seven round the tube, in row `j`, with its weight.
+  std::pair<NOXMABMathVector, double> ControlPoint(int k, int j) const {
+    const auto [centre, out, along] = At(kTurns * kTwoPi * j / (kRows - 1));
+    const double angle = k * kTwoPi / 6;
+    const double reach = k % 2 ? 2 * kRadius : kRadius;  // A corner of the arcs' control triangle.
+    return {centre + reach * (std::cos(angle) * out + std::sin(angle) * Cross(along, out)), k % 2 ? 0.5 : 1};
+  }
+
+  double pitch;
+  double knotSpacing = 1;  ///< Of the surface along the coil.
+};
+
+/// Writes vectors into a model's text.
+struct ModelText {
+  ModelText() { text.precision(17); }
+
+  ModelText& operator<<(const NOXMABMathVector& v) {
+    text << ' ' << v.x << ' ' << v.y << ' ' << v.z;
+    return *this;
+  }
+  template <class T>
+  ModelText& operator<<(const T& value) {
+    text << value;
+    return *this;
+  }
+  /// The knots of the surface along the coil.
+  void PutKnotsAlong(const Helix& helix) {
+    text << "0 0 0";
+    for (int j = 1; j < Helix::kRows - 2; ++j) text << ' ' << helix.knotSpacing * j;
+    for (int k = 0; k < 3; ++k) text << ' ' << helix.knotSpacing * (Helix::kRows - 2);
+    text << '\n';
+  }
+  /// The end circle's arc from one angle to another, from the way out.
+  void PutArc(const Helix& helix, bool atEnd, double from, double to) {
+    const auto [centre, out, along] = helix.At(atEnd ? Helix::kTurns * kTwoPi : 0);
+    text << " ellipse " << from << ' ' << to;
+    *this << centre << along << Helix::kRadius * out << " 1";
+  }
+
   std::ostringstream text;
-  text.precision(17);
-  const auto put = [&](const NOXMABMathVector& v) { text << ' ' << v.x << ' ' << v.y << ' ' << v.z; };
-  const auto [startCentre, startOut, startAlong] = frame(0);
-  const auto [endCentre, endOut, endAlong] = frame(kTurns * kTwoPi);
-  text << "body sheet vertex 1";
-  put(startCentre + kRadius * startOut);
-  text << " vertex 2";
-  put(endCentre + kRadius * endOut);
+};
+
+/// The helix as one spline surface. Its side is closed, so it is cut into two long faces along two seams that wind with
+/// it. The circle at its start has further vertices at `startVertices`, angles from its first one, each of which adds
+/// a side to the ring of the face that it lies on.
+std::string HelicalTube(const Helix& helix, const std::vector<double>& startVertices = {}) {
+  ModelText text;
+  text << "body sheet vertex 1" << helix.OnEndCircle(false, 0) << " vertex 2" << helix.OnEndCircle(true, 0);
   std::vector<double> cuts = {0};
   for (const double angle : startVertices) {
-    text << " vertex " << cuts.size() + 2;
-    put(startCentre + kRadius * (std::cos(angle) * startOut + std::sin(angle) * Cross(startAlong, startOut)));
+    text << " vertex " << cuts.size() + 2 << helix.OnEndCircle(false, angle);
     cuts.push_back(angle);
   }
   cuts.push_back(kTwoPi);
   // The vertex at angle 0 is vertex 1, the others follow the one at the end.
   const auto vertexAt = [&](std::size_t cut) { return cut % (cuts.size() - 1) == 0 ? 1 : cut + 2; };
   for (std::size_t k = 1; k < cuts.size(); ++k) {
-    text << " edge " << k << ' ' << vertexAt(k - 1) << ' ' << vertexAt(k) << " ellipse " << cuts[k - 1] << ' '
-         << cuts[k];
-    put(startCentre);
-    put(startAlong);
-    put(kRadius * startOut);
-    text << " 1";
+    text << " edge " << k << ' ' << vertexAt(k - 1) << ' ' << vertexAt(k);
+    text.PutArc(helix, false, cuts[k - 1], cuts[k]);
   }
   const std::size_t endCircle = cuts.size();
-  text << " edge " << endCircle << " 2 2 ellipse 0 6.28318530717959";
-  put(endCentre);
-  put(endAlong);
-  put(kRadius * endOut);
-  text << " 1 face forward spline 2 2 7 " << kRows << "\n0 0 0";
+  text << " edge " << endCircle << " 2 2";
+  text.PutArc(helix, true, 0, kTwoPi);
+  text << " face forward spline 2 2 7 " << Helix::kRows << "\n0 0 0";
   for (int k = 1; k < 3; ++k) text << ' ' << k * kTwoPi / 3 << ' ' << k * kTwoPi / 3;
-  text << ' ' << kTwoPi << ' ' << kTwoPi << ' ' << kTwoPi << "\n0 0 0";
-  for (int j = 1; j < kRows - 2; ++j) text << ' ' << knotSpacing * j;
-  for (int k = 0; k < 3; ++k) text << ' ' << knotSpacing * (kRows - 2);
-  text << '\n';
+  text << ' ' << kTwoPi << ' ' << kTwoPi << ' ' << kTwoPi << "\n";
+  text.PutKnotsAlong(helix);
   for (int k = 0; k < 7; ++k) {
-    const double angle = k * kTwoPi / 6;
-    const double reach = k % 2 ? 2 * kRadius : kRadius;  // A corner of the arcs' control triangle.
-    for (int j = 0; j < kRows; ++j) {
-      const auto [centre, out, along] = frame(kTurns * kTwoPi * j / (kRows - 1));
-      put(centre + reach * (std::cos(angle) * out + std::sin(angle) * Cross(along, out)));
-      text << ' ' << (k % 2 ? 0.5 : 1) << '\n';
+    for (int j = 0; j < Helix::kRows; ++j) {
+      const auto [point, weight] = helix.ControlPoint(k, j);
+      text << point << ' ' << weight << '\n';
     }
   }
   text << " loop";
   for (std::size_t k = 1; k < endCircle; ++k) text << ' ' << k;
   text << " loop -" << endCircle;
-  return text.str();
+  return text.text.str();
+}
+
+/// The helix as three faces, one for each arc round it, between three seams; the circle at its start has a further
+/// vertex half way along each face, which gives each ring five sides. The side across a face from one seam is then
+/// another seam, which the face shares with the third face.
+std::string ThreeFacedHelicalTube(const Helix& helix) {
+  constexpr int kFaces = 3;
+  constexpr double kArc = kTwoPi / kFaces;
+  ModelText text;
+  text << "body sheet";
+  // At the start, seams 1 to 3; at the end, 4 to 6; half way along each face at the start, 7 to 9.
+  for (int k = 0; k < kFaces; ++k) text << " vertex " << 1 + k << helix.OnEndCircle(false, k * kArc);
+  for (int k = 0; k < kFaces; ++k) text << " vertex " << 4 + k << helix.OnEndCircle(true, k * kArc);
+  for (int k = 0; k < kFaces; ++k) text << " vertex " << 7 + k << helix.OnEndCircle(false, (k + 0.5) * kArc);
+  // The seams 1 to 3 follow the rows of control points at the ends of the arcs; then the two halves of each arc at
+  // the start, 4 to 9, and each arc at the end, 10 to 12.
+  for (int k = 0; k < kFaces; ++k) {
+    text << " edge " << 1 + k << ' ' << 1 + k << ' ' << 4 + k << " spline 2 " << Helix::kRows << ' ';
+    text.PutKnotsAlong(helix);
+    for (int j = 0; j < Helix::kRows; ++j) text << helix.ControlPoint(2 * k, j).first << " 1";
+  }
+  for (int k = 0; k < kFaces; ++k) {
+    text << " edge " << 4 + 2 * k << ' ' << 1 + k << ' ' << 7 + k;
+    text.PutArc(helix, false, k * kArc, (k + 0.5) * kArc);
+    text << " edge " << 5 + 2 * k << ' ' << 7 + k << ' ' << 1 + (k + 1) % kFaces;
+    text.PutArc(helix, false, (k + 0.5) * kArc, (k + 1) * kArc);
+  }
+  for (int k = 0; k < kFaces; ++k) {
+    text << " edge " << 10 + k << ' ' << 4 + k << ' ' << 4 + (k + 1) % kFaces;
+    text.PutArc(helix, true, k * kArc, (k + 1) * kArc);
+  }
+  for (int k = 0; k < kFaces; ++k) {
+    text << " face forward spline 2 2 3 " << Helix::kRows << "\n"
+         << k * kArc << ' ' << k * kArc << ' ' << k * kArc << ' ' << (k + 1) * kArc << ' ' << (k + 1) * kArc << ' '
+         << (k + 1) * kArc << '\n';
+    text.PutKnotsAlong(helix);
+    for (int c = 2 * k; c <= 2 * k + 2; ++c) {
+      for (int j = 0; j < Helix::kRows; ++j) {
+        const auto [point, weight] = helix.ControlPoint(c, j);
+        text << point << ' ' << weight << '\n';
+      }
+    }
+    text << " loop " << 4 + 2 * k << ' ' << 5 + 2 * k << ' ' << 1 + (k + 1) % kFaces << ' ' << -(10 + k) << ' '
+         << -(1 + k);
+  }
+  return text.text.str();
 }
 
 struct CoilCase {
   const char* name;
-  int copies;    ///< Of the coil, side by side: more than ten make a scene of many entities.
-  double pitch;  ///< Of its turns, to be set against 1.7 times the width of the band, 4.
-  std::vector<double> startVertices;
-  int patchesAlong;    ///< Of the tube's surface; 1 is the kernel's own.
-  double knotSpacing;  ///< Of the surface along the coil.
-  bool isBand;         ///< Whether the seams are taken as the long sides of a band.
+  int copies;  ///< Of the coil, side by side: more than ten make a scene of many entities.
+  std::string body;
+  int patchesAlong;  ///< Of the tube's surface; 1 is the kernel's own.
+  bool isBand;       ///< Whether the seams are taken as the long sides of a band.
   bool isCut;
+  int refinedSeams = 0;
 };
 
 void PrintTo(const CoilCase& row, std::ostream* stream) { *stream << row.name; }
@@ -404,16 +482,16 @@ class CoiledBand : public testing::TestWithParam<CoilCase> {};
 /// A band that winds round more than once turns back on its first heading, and the pass then measures how far the
 /// band has moved from where it began. In a scene of many entities, a coil whose turns lie far apart is not worth the
 /// strips: its edges are marked as dealt with, and its faces stay whole. Faces of rings of five sides are a band too,
-/// whose opposite side lies two sides on; faces whose rings differ in length are none, and their seams are refined
-/// instead, towards as many pieces as the patches of the face ask, which on a surface of one patch is none.
+/// whose opposite side lies two sides on; faces whose rings differ in length are none, and neither are two faces of
+/// which one does not reach the other's opposite side. Their seams are refined instead, towards as many pieces as the
+/// patches of the face ask, which on a surface of one patch is none.
 TEST_P(CoiledBand, IsCutUnlessItCoilsWidelyAmongManyEntities) {
   const CoilCase& row = GetParam();
   std::vector<std::array<int, 2>> uncut;  ///< Of each seam, its pieces and its curve's discretisation.
   for (const int kind : {kPlainEdge, kCoiledEdge}) {
     WalkedScene scene;
     for (int i = 0; i < row.copies; ++i) {
-      scene.Add(ParseModel(HelicalTube(row.pitch, row.startVertices, row.knotSpacing)).bodies.front().body,
-                translate_transf({50.0 * i, 0, 0}));
+      scene.Add(ParseModel(row.body).bodies.front().body, translate_transf({50.0 * i, 0, 0}));
     }
     const Patches patches = PatchCurvedFaces(scene, 1, row.patchesAlong);
     MarkDrawable(scene, kind);
@@ -440,14 +518,15 @@ TEST_P(CoiledBand, IsCutUnlessItCoilsWidelyAmongManyEntities) {
     const int half = row.patchesAlong / 2;
     const int wanted = row.patchesAlong > 1 ? static_cast<int>(1.07 * half) : 0;
     ASSERT_EQ(pieces.size(), uncut.size());
+    int refined = 0;
     for (std::size_t i = 0; i < pieces.size(); ++i) {
-      if (uncut[i][0] >= wanted) {
-        EXPECT_EQ(pieces[i], uncut[i]);
-      } else {
-        EXPECT_GE(pieces[i][0], wanted);
-        EXPECT_EQ(pieces[i][1], 4 * (pieces[i][0] + 1));  // A seam spans its whole curve.
-      }
+      if (pieces[i] == uncut[i]) continue;
+      ++refined;
+      EXPECT_LT(uncut[i][0], wanted);
+      EXPECT_GE(pieces[i][0], wanted);
+      EXPECT_EQ(pieces[i][1], 4 * (pieces[i][0] + 1));  // A seam spans its whole curve.
     }
+    EXPECT_EQ(refined, row.refinedSeams);
   }
 }
 
@@ -455,12 +534,17 @@ TEST_P(CoiledBand, IsCutUnlessItCoilsWidelyAmongManyEntities) {
 // on on the other. On a thousand patches with knots 1000 apart, the first pieces of a seam end at the piece maker's
 // shortest span still across patches, too few for the face; made again from each piece, they follow the patches.
 const CoilCase kCoilCases[] = {
-    {"AloneAndWide", 1, 20, {}, 1, 1, true, true},
-    {"AmongManyAndWide", 11, 20, {}, 1, 1, true, false},
-    {"AmongManyAndClose", 11, 5, {}, 1, 1, true, true},
-    {"RingsOfFiveSides", 1, 20, {kTwoPi / 4, 3 * kTwoPi / 4}, 1, 1, true, true},
-    {"RingsThatDiffer", 1, 20, {kTwoPi / 4}, 1, 1, false, false},
-    {"RingsThatDifferOnManyPatches", 1, 20, {kTwoPi / 4}, 1000, 1000, false, false},
+    {"AloneAndWide", 1, HelicalTube({20}), 1, true, true},
+    {"AmongManyAndWide", 11, HelicalTube({20}), 1, true, false},
+    {"AmongManyAndClose", 11, HelicalTube({5}), 1, true, true},
+    {"RingsOfFiveSides", 1, HelicalTube({20}, {kTwoPi / 4, 3 * kTwoPi / 4}), 1, true, true},
+    {"RingsThatDiffer", 1, HelicalTube({20}, {kTwoPi / 4}), 1, false, false},
+    {"RingsThatDifferOnManyPatches", 1, HelicalTube({20, 1000}, {kTwoPi / 4}), 1000, false, false, 2},
+    // On one patch the side two on from a seam counts as across the face, and it bounds no band. On many, the seam
+    // across is found; a seam whose cosedge across is the second on its stretch has no partner there and ends the
+    // pass, and each of the other two is refined.
+    {"ThreeFaces", 1, ThreeFacedHelicalTube({20}), 1, false, false},
+    {"ThreeFacesOnManyPatches", 1, ThreeFacedHelicalTube({20, 1000}), 1000, false, false, 2},
 };
 INSTANTIATE_TEST_SUITE_P(Strips, CoiledBand, testing::ValuesIn(kCoilCases),
                          [](const auto& info) { return std::string(info.param.name); });
