@@ -318,31 +318,46 @@ TEST(Strips, CutsEveryBandOfACoilSoundly) {
   }
 }
 
-/// The course of a tube of radius 2 wound one and a half times round the z axis at radius 20, rising by `pitch` a
-/// turn, and the control points of a spline surface that approximates the swept tube: three rational arcs round it,
-/// and 25 rows along it, 16 to a turn.
+/// The course of a tube of radius 2 wound `turns` times round the z axis at radius 20, rising by `pitch` a turn, and
+/// the control points of a spline surface that approximates the swept tube: three rational arcs round it, and 25 rows
+/// along it.
 struct Helix {
   static constexpr double kRadius = 2;
   static constexpr double kCoilRadius = 20;
-  static constexpr double kTurns = 1.5;
   static constexpr int kRows = 25;
 
   /// At `t` radians along the coil: the centre of the tube's circle, the way out from the axis, and the unit tangent.
   std::array<NOXMABMathVector, 3> At(double t) const {
+    if (turnsUp) return TurningUpAt(t);
     const NOXMABMathVector centre(kCoilRadius * std::cos(t), kCoilRadius * std::sin(t), pitch * t / kTwoPi);
     const NOXMABMathVector outwards(std::cos(t), std::sin(t), 0);
     const NOXMABMathVector along =
         UnitVector(NOXMABMathVector(-kCoilRadius * std::sin(t), kCoilRadius * std::cos(t), pitch / kTwoPi));
     return {centre, outwards, along};
   }
+  /// Straight along y for a quarter turn's length, half a turn round z, then round x in the plane x = -20.
+  static std::array<NOXMABMathVector, 3> TurningUpAt(double t) {
+    constexpr double kStraight = kTwoPi / 4;
+    const double straight = std::min(t, kStraight) * kCoilRadius;
+    const double roundZ = std::clamp(t - kStraight, 0.0, kTwoPi / 2);
+    if (t <= kStraight + kTwoPi / 2) {
+      const NOXMABMathVector out(std::cos(roundZ), std::sin(roundZ), 0);
+      return {NOXMABMathVector(0, straight, 0) + kCoilRadius * out, out,
+              NOXMABMathVector(-std::sin(roundZ), std::cos(roundZ), 0)};
+    }
+    const double roundX = t - kStraight - kTwoPi / 2;
+    return {
+        NOXMABMathVector(-kCoilRadius, straight - kCoilRadius * std::sin(roundX), kCoilRadius * (1 - std::cos(roundX))),
+        NOXMABMathVector(-1, 0, 0), NOXMABMathVector(0, -std::cos(roundX), std::sin(roundX))};
+  }
   /// The point of the circle at the start (`atEnd` false) or the end, at `angle` from the way out.
   NOXMABMathVector OnEndCircle(bool atEnd, double angle) const {
-    const auto [centre, out, along] = At(atEnd ? kTurns * kTwoPi : 0);
+    const auto [centre, out, along] = At(atEnd ? turns * kTwoPi : 0);
     return centre + kRadius * (std::cos(angle) * out + std::sin(angle) * Cross(along, out));
   }
   /// Control point `k` of the seven round the tube, in row `j`, with its weight.
   std::pair<NOXMABMathVector, double> ControlPoint(int k, int j) const {
-    const auto [centre, out, along] = At(kTurns * kTwoPi * j / (kRows - 1));
+    const auto [centre, out, along] = At(turns * kTwoPi * j / (kRows - 1));
     const double angle = k * kTwoPi / 6;
     const double reach = k % 2 ? 2 * kRadius : kRadius;  // A corner of the arcs' control triangle.
     return {centre + reach * (std::cos(angle) * out + std::sin(angle) * Cross(along, out)), k % 2 ? 0.5 : 1};
@@ -350,6 +365,11 @@ struct Helix {
 
   double pitch;
   double knotSpacing = 1;  ///< Of the surface along the coil.
+  /// Below the turns from which the body's faces are cut into short stretches before they are drawn.
+  double turns = 1;
+  /// Whether the tube runs as `TurningUpAt` says in place of round z: it heads its first way again after half a turn
+  /// round each of two axes, which winds it round by less than a turn.
+  bool turnsUp = false;
 };
 
 /// Writes vectors into a model's text.
@@ -374,7 +394,7 @@ struct ModelText {
   }
   /// The end circle's arc from one angle to another, from the way out.
   void PutArc(const Helix& helix, bool atEnd, double from, double to) {
-    const auto [centre, out, along] = helix.At(atEnd ? Helix::kTurns * kTwoPi : 0);
+    const auto [centre, out, along] = helix.At(atEnd ? helix.turns * kTwoPi : 0);
     text << " ellipse " << from << ' ' << to;
     *this << centre << along << Helix::kRadius * out << " 1";
   }
@@ -479,12 +499,13 @@ void PrintTo(const CoilCase& row, std::ostream* stream) { *stream << row.name; }
 
 class CoiledBand : public testing::TestWithParam<CoilCase> {};
 
-/// A band that winds round more than once turns back on its first heading, and the pass then measures how far the
-/// band has moved from where it began. In a scene of many entities, a coil whose turns lie far apart is not worth the
-/// strips: its edges are marked as dealt with, and its faces stay whole. Faces of rings of five sides are a band too,
-/// whose opposite side lies two sides on; faces whose rings differ in length are none, and neither are two faces of
-/// which one does not reach the other's opposite side. Their seams are refined instead, towards as many pieces as the
-/// patches of the face ask, which on a surface of one patch is none.
+/// A band whose middle line comes back to its first heading has the pass measure how far it has then moved from
+/// where it began; one that winds round z once only never comes back before its end. In a scene of many entities, a
+/// band that comes back far from where it began is not worth the strips: its edges are marked as dealt with, and its
+/// faces stay whole. Faces of rings of five sides are a band too, whose opposite side lies two sides on; faces whose
+/// rings differ in length are none, and neither are two faces of which one does not reach the other's opposite side.
+/// Their seams are refined instead, towards as many pieces as the patches of the face ask, which on a surface of one
+/// patch is none.
 TEST_P(CoiledBand, IsCutUnlessItCoilsWidelyAmongManyEntities) {
   const CoilCase& row = GetParam();
   std::vector<std::array<int, 2>> uncut;  ///< Of each seam, its pieces and its curve's discretisation.
@@ -512,7 +533,8 @@ TEST_P(CoiledBand, IsCutUnlessItCoilsWidelyAmongManyEntities) {
       continue;
     }
     EXPECT_EQ(bandEdges, row.isBand ? 2 * row.copies : 0);
-    EXPECT_EQ(rungs, row.isCut ? 2 * 10 * row.copies : 0);
+    // One rung for each patch that the seams span, and at least ten, on each face.
+    EXPECT_EQ(rungs, row.isCut ? 2 * std::max(10, row.patchesAlong) * row.copies : 0);
     if (row.isBand) continue;
     // A little more than half the patches of the face, counted in whole patches, unless it has but one.
     const int half = row.patchesAlong / 2;
@@ -530,13 +552,15 @@ TEST_P(CoiledBand, IsCutUnlessItCoilsWidelyAmongManyEntities) {
   }
 }
 
-// The start circle's vertex at angle 0 lies on a seam; one a quarter turn on lies on one face, and one three quarters
-// on on the other. On a thousand patches with knots 1000 apart, the first pieces of a seam end at the piece maker's
-// shortest span still across patches, too few for the face; made again from each piece, they follow the patches.
+// The tube that turns up heads its first way again some 57 from where it began, far more than 1.7 times the band's
+// width. The start circle's vertex at angle 0 lies on a seam; one a quarter turn on lies on one face, and one three
+// quarters on on the other. On a thousand patches with knots 1000 apart, the first pieces of a seam end at the piece
+// maker's shortest span still across patches, too few for the face; made again from each piece, they follow the
+// patches.
 const CoilCase kCoilCases[] = {
-    {"AloneAndWide", 1, HelicalTube({20}), 1, true, true},
-    {"AmongManyAndWide", 11, HelicalTube({20}), 1, true, false},
-    {"AmongManyAndClose", 11, HelicalTube({5}), 1, true, true},
+    {"AloneAndWide", 1, HelicalTube({0, 1, 1.5, true}), 1, true, true},
+    {"AmongManyAndWide", 11, HelicalTube({0, 1, 1.5, true}), 1, true, false},
+    {"AmongManyOnOneTurn", 11, HelicalTube({20}), 1, true, true},
     {"RingsOfFiveSides", 1, HelicalTube({20}, {kTwoPi / 4, 3 * kTwoPi / 4}), 1, true, true},
     {"RingsThatDiffer", 1, HelicalTube({20}, {kTwoPi / 4}), 1, false, false},
     {"RingsThatDifferOnManyPatches", 1, HelicalTube({20, 1000}, {kTwoPi / 4}), 1000, false, false, 2},
@@ -586,11 +610,11 @@ TEST(Strips, DrawACoilAsItsWholeFacesDo) {
     WalkedScene scene("spring");
     MarkDrawable(scene, kPlainEdge);
     const DrawnView wholeView = Draw(scene, camera);
-    const bool isSound = wholeView.unclosedWalks == 0;
+    const bool isSound = wholeView.fallbacks == 0;
     std::map<int, double> whole = DrawnLengths(wholeView);
     MarkDrawable(scene, kCoiledEdge);
     const DrawnView cutView = Draw(scene, camera);
-    EXPECT_EQ(cutView.unclosedWalks, 0);
+    EXPECT_EQ(cutView.fallbacks, 0);
     std::map<int, double> cut = DrawnLengths(cutView);
     EXPECT_NEAR(cut[-1] + cut[-2], whole[-1] + whole[-2], kEdgeShift);
     if (!isSound) continue;
