@@ -41,8 +41,8 @@ struct KnownWrongRow {
   bool perspective;
 };
 
-/// Their walks do not close: where the rim of the countersink's hole meets the plug's bottom edge, and where a
-/// perspective view puts the ball's silhouette across the rim without a node. They must leave the list once they
+/// Their walks fall back to sampling: where the rim of the countersink's hole meets the plug's bottom edge, and where
+/// a perspective view puts the ball's silhouette across the rim without a node. They must leave the list once they
 /// are right.
 constexpr KnownWrongRow kKnownWrongRows[] = {
     {"a plug in a countersink", 2, false},
@@ -66,9 +66,9 @@ TEST(CoincidentBodies, ChangeVisibilityWhereARimMeetsTheirSilhouettes) {
         WalkedScene walked;
         AddShapes(walked, scene.shapes);
         const DrawnView view = Draw(walked, perspective ? Perspective(eye, scene.target) : Parallel(eye, scene.target));
-        const bool isRight = view.unclosedWalks == 0 && TotalLength(FindWrongSpans(view, scene.shapes)) < 0.1;
+        const bool isRight = view.fallbacks == 0 && TotalLength(FindWrongSpans(view, scene.shapes)) < 0.1;
         EXPECT_EQ(isRight, !IsKnownWrong(scene.name, eyeIndex, perspective))
-            << view.unclosedWalks << " walks unclosed; take a row that is now right off the list";
+            << view.fallbacks << " walks fell back to sampling; take a row that is now right off the list";
       }
     }
   }
