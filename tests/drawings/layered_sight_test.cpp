@@ -137,8 +137,8 @@ double WrongLength(const Scene& scene, const View& view, double tolerance) {
   const PaperProjection project(view);
   const Drawing drawing = DrawModel(ParseModel(scene.text), view).drawing;
   double wrong = 0;
-  for (const auto& [start, end] : scene.edges) {
-    const auto at = [&](int k) { return interpolate((k + 0.5) / kSamples, start, end); };
+  for (const auto& edge : scene.edges) {
+    const auto at = [&](int k) { return interpolate((k + 0.5) / kSamples, edge.first, edge.second); };
     std::vector<bool> hidden(kSamples);
     for (int k = 0; k < kSamples; ++k) hidden[k] = IsHidden(at(k), view, scene.solids);
     for (int k = 1; k + 1 < kSamples; ++k) {
@@ -202,7 +202,8 @@ TEST(LayeredSight, ThroughTheCutOfATorusInThePlaneOfTheCut) {
   constexpr double kMinor = 12;
   const NOXunit_vector equators(0, 0, 1);
   const NOXunit_vector meridians(0, 1, 0);
-  for (const auto& [normal, angle] : {std::pair{equators, 0.0}, {equators, 0.3}, {meridians, 0.0}, {meridians, 1.2}}) {
+  for (const auto& cut : {std::pair{equators, 0.0}, {equators, 0.3}, {meridians, 0.0}, {meridians, 1.2}}) {
+    const auto& [normal, angle] = cut;
     const NOXvector inPlane = normal.z() > 0.5 ? NOXvector(0, 1, 0) : NOXvector(1, 0, 0);
     const NOXunit_vector toEye = normalise(std::cos(angle) * inPlane + std::sin(angle) * cross(normal, inPlane));
     for (const double roll : {0.0, 0.5, kQuarterTurn}) {
@@ -230,7 +231,8 @@ TEST(LayeredSight, ThroughTheCutOfATorusInThePlaneOfTheCut) {
                             {torusDepth, [&](const NOXposition& p) { return row.bar.Depth(p); }},
                             {row.ridge}};
           const bool isKnownWrong = std::ranges::any_of(kKnownWrongTorusRows, [&](const KnownWrongRow& wrong) {
-            return wrong.angle == angle && wrong.roll == roll && wrong.perspective == perspective && wrong.half == half;
+            return wrong.angle == cut.second && wrong.roll == roll && wrong.perspective == perspective &&
+                   wrong.half == half;
           });
           EXPECT_EQ(WrongLength(scene, row.view, kTolerance) <= kAllowedWrongInk * kTolerance, !isKnownWrong);
         }

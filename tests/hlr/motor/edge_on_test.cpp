@@ -650,7 +650,8 @@ TEST(EdgeOnPassTest, HidesArcsBehindACylinderSeenAlongItsAxis) {
     double radius = kRadius;
   };
   const Case cases[] = {{0, 180}, {60, 120}, {110, 140}, {170, 350}, {100, 270}, {0, 180, kRadius + 0.01}};
-  for (const auto& [from, to, radius] : cases) {
+  for (const Case& behind : cases) {
+    const auto& [from, to, radius] = behind;
     // Turned by 4.5, the span in front runs past a full turn.
     for (const double turn : {0.0, 2.0, 4.5}) {
       SCOPED_TRACE(testing::Message() << "behind from " << from << " to " << to << " at " << radius << ", turned by "
@@ -663,11 +664,11 @@ TEST(EdgeOnPassTest, HidesArcsBehindACylinderSeenAlongItsAxis) {
       ASSERT_TRUE(HideBehindEdgeOnFaces(prepared.Grid()));
 
       const auto isOnNearRim = [&](const NOXMABMathPoint& point) {
-        return std::abs(point.z - 10) < 1e-9 && std::abs(std::hypot(point.x, point.y) - radius) < 1e-6;
+        return std::abs(point.z - 10) < 1e-9 && std::abs(std::hypot(point.x, point.y) - behind.radius) < 1e-6;
       };
       const auto isHidden = [&](const NOXMABMathPoint& point) -> std::optional<bool> {
         const double degrees = std::remainder(std::atan2(point.y, point.x) - turn, kTwoPi) / kDegree;
-        return radius == kRadius && degrees > kFrom && degrees < kTo;
+        return behind.radius == kRadius && degrees > kFrom && degrees < kTo;
       };
       const auto onNearRim = [&](const NOXcSedge& stretch) { return isOnNearRim(stretch.PointAt(stretch.Midpoint())); };
       EXPECT_GT(CheckStates(onNearRim, isHidden, 5 * 10 * kTestSettings.tolerance), 8);
