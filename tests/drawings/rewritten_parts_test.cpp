@@ -89,4 +89,15 @@ TEST(Rewrites, EachChangesSomePart) {
   }
 }
 
+// There an angle is stored only to about 1e-3: a part would be drawn with full circles for its arcs.
+TEST(Rewrites, EllipsesAMillionMillionTurnsOnAreRefused) {
+  for (const std::string& part : GalleryParts()) {
+    SCOPED_TRACE(part);
+    const std::string text = ReadPart(part);
+    const std::string turned = rewrite::TurnEllipses(text, 1e12);
+    if (turned == rewrite::LaidOut(text)) continue;
+    EXPECT_THROW(ParseModel(turned), ModelFileError);
+  }
+}
+
 }  // namespace
