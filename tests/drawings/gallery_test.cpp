@@ -140,6 +140,33 @@ TEST(FurtherViews, AreTheTrueDrawings) {
   }
 }
 
+/// The model without its helix records: a helix is a word and eleven numbers.
+std::string WithoutHelices(const std::string& text) {
+  std::istringstream words(text);
+  std::ostringstream kept;
+  for (std::string word; words >> word;) {
+    if (word == "helix") {
+      for (int number = 0; number < 11 && words >> word; ++number) {
+      }
+    } else {
+      kept << word << ' ';
+    }
+  }
+  return kept.str();
+}
+
+// A kernel that knows no sweeps hands a coiled tube over without its helix, as one face over all its turns, whose
+// silhouettes wind round the coil: each turn hides the one behind it, and seen along the axis the upper turns hide
+// the lower ones without crossing them.
+TEST(CoilWithoutItsHelix, IsDrawnAsTheCoil) {
+  const std::string coil = WithoutHelices(ReadText(GalleryPath("spring")));
+  ASSERT_EQ(coil.find("helix"), std::string::npos);
+  for (const ExpectedView& expected : ReadViews(GalleryPath("spring", ".views"))) {
+    SCOPED_TRACE(expected.name);
+    EXPECT_LE(WrongInkOf(DrawModel(ParseModel(coil), expected.view), expected), kAllowedWrongInk);
+  }
+}
+
 /// A bar of square section under a row of holes of a plate, with its ends under the first and the last hole.
 std::string BarUnderHoles() {
   std::ostringstream text;
