@@ -32,6 +32,7 @@ const Rewrite kRewrites[] = {
     {"knots times 1e-2", [](std::string_view m) { return rewrite::MoveKnots(m, 1e-2, 0); }},
     {"knots times 1e-3", [](std::string_view m) { return rewrite::MoveKnots(m, 1e-3, 0); }},
     {"knots times 1e-4", [](std::string_view m) { return rewrite::MoveKnots(m, 1e-4, 0); }},
+    {"knots times 1e-6", [](std::string_view m) { return rewrite::MoveKnots(m, 1e-6, 0); }},
     {"knots times 100, plus 7", [](std::string_view m) { return rewrite::MoveKnots(m, 100, 7); }},
     {"weights times 1e3", [](std::string_view m) { return rewrite::ScaleWeights(m, 1e3); }},
     {"ellipses moved by a million turns", [](std::string_view m) { return rewrite::TurnEllipses(m, 1e6); }},
