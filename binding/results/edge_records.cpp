@@ -36,6 +36,16 @@ TavikSegVis VisibilityCode(Visibility visibility, bool smooth, TavikSegSta state
   return TavikSegVis::kVisible;
 }
 
+/// Of a polyline of three floats for each point.
+double LengthOf(const std::vector<float>& points) {
+  double length = 0;
+  for (std::size_t i = 3; i + 2 < points.size(); i += 3) {
+    const auto along = [&](std::size_t axis) { return double{points[i + axis]} - double{points[i + axis - 3]}; };
+    length += std::hypot(along(0), along(1), along(2));
+  }
+  return length;
+}
+
 /// Records the parts of the edge or silhouette on which the browser stands.
 class EdgeRecorder {
  public:
@@ -75,10 +85,12 @@ class EdgeRecorder {
   void RecordPart(std::vector<tavik_edge_record>& records) {
     const tavik_segment segment = Segment();
     if (cut_ && segment.state == TavikSegSta::kEdge) return;
-    if (segment.interval.length() < filter_.shortestPart) return;
+    // Measured in the model, since a curve may run through its parameter at any speed.
+    std::vector<float> points = Points();
+    if (LengthOf(points) < filter_.shortestPart) return;
     tavik_edge_record& record = records.emplace_back(origin_);
     record.segment = segment;
-    record.points = Points();
+    record.points = std::move(points);
   }
 
   tavik_segment Segment() {

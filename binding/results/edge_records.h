@@ -19,7 +19,7 @@ struct tavik_edge_record {
 
 /// What the caller is to see of a computation.
 struct RecordFilter {
-  /// A part with a shorter parameter interval is dropped.
+  /// A part whose polyline is shorter, in the model, is dropped.
   double shortestPart = 0;
   /// A record names no edge but these. Null allows all.
   const ENTITY_LIST* allowedEdges = nullptr;

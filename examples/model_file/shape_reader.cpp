@@ -1,5 +1,8 @@
 #include "examples/model_file/shape_reader.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "host/geometry/analytic_curves.h"
@@ -11,6 +14,7 @@ namespace {
 
 constexpr std::size_t kWordsPerControlPoint = 4;
 constexpr double kTurn = 2 * std::numbers::pi;
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
 /// The start of most records: a point, an axis through it, and a vector across that.
 struct Frame {
@@ -52,11 +56,20 @@ EdgeShape ReadLine(WordReader& words) {
   return {std::make_shared<straight>(origin, words.Direction(), range), range};
 }
 
+/// Far from zero the spacing of doubles grows: a million million turns on, an angle is only known to a thousandth of
+/// a radian. The ends of an arc must be known to within the kernel's resolution on the ellipse.
+bool EndsAreKnown(const NOXinterval& range, double largestRadius) {
+  const double farthest = std::max(std::abs(range.start_pt()), std::abs(range.end_pt()));
+  return (std::nextafter(farthest, kInfinity) - farthest) * largestRadius <= NOXresabs;
+}
+
 EdgeShape ReadEllipse(WordReader& words) {
   const NOXinterval range = ReadRange(words);
   if (range.length() > kTurn + NOXresfit) words.Fail("the arc is longer than a full turn");
   const auto [centre, normal, major] = ReadFrame(words);
-  return {std::make_shared<ellipse>(centre, normal, major, ReadPositive(words, "the ratio")), range};
+  const double ratio = ReadPositive(words, "the ratio");
+  if (!EndsAreKnown(range, std::max(ratio, 1.0) * major.len())) words.Fail("the arc's angles are too far from zero");
+  return {std::make_shared<ellipse>(centre, normal, major, ratio), range};
 }
 
 EdgeShape ReadSplineCurve(WordReader& words) {

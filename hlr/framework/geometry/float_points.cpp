@@ -6,7 +6,6 @@ namespace {
 
 constexpr int kFewestCurvedSamples = 7;
 constexpr double kMostSamplesPerDiscretisationPoint = 7;
-constexpr double kShortestCurveSpan = 0.01;
 
 /// Over more arcs than this, with more samples for each than this, every arc gets the same number.
 constexpr int kManyArcs = 8;
@@ -17,8 +16,9 @@ int CountSamples(const NOXMABHLRCurve& curve, const NOXMABCrvParam& start, const
   if (curve.GetSpecType() == CurveSpecType::kLine) return std::max(wholeCount, 2);
 
   const NOXMABCrvLimits limits = curve.GetLimits();
-  const double wholeSpan = std::max(limits.GetHigh().Difference(limits.GetLow()), kShortestCurveSpan);
-  const double share = wholeCount * end.Difference(start) / wholeSpan;
+  // A share of the whole, so that a curve samples alike however fast it runs through its parameter.
+  const double wholeSpan = limits.GetHigh().Difference(limits.GetLow());
+  const double share = wholeSpan > 0 ? wholeCount * end.Difference(start) / wholeSpan : wholeCount;
   int count = share > 0 ? static_cast<int>(std::min(share, kMostSamplesPerDiscretisationPoint * wholeCount)) : 0;
 
   const int arcs = end.GetArc() - start.GetArc() + 1;

@@ -17,7 +17,13 @@ constexpr double kBesideChainOfTorusSeenSideOn = 0.015;
 // Squared distances in the parameter plane.
 constexpr double kPoleReach = 0.09;
 constexpr double kFallbackReach = 0.01;
+// Squared distances in the parameter plane below which two points are one, a step has no length, and two distances
+// tie. An analytic surface's parameters are angles and lengths of its own shape, so there they stand as they are. Any
+// other surface may run through its parameters at any speed (its knots scaled by 1e-5 put the steps of
+// twisted_column's chains below the first), so there they are shares of the squared diagonal of the face's box.
+constexpr double kSamePlace = kMathEpsilon;
 constexpr double kShortestStep = 1e-16;
+constexpr double kTie = kMathEpsilon;
 
 // Cosines between the way to a crossing point and the ways along the chain.
 constexpr double kRightAngleMargin = 0.01;
@@ -42,7 +48,9 @@ class Anchoring {
         grid_(grid),
         crossing_(crossing),
         point_(crossing.node->point),
-        sideOnTorus_(TorusSeenSideOn(found.face)) {}
+        sideOnTorus_(TorusSeenSideOn(found.face)),
+        squareScale_(found.face.SpecType() == SurfaceSpecType::kGeneral ? Diagonal(found.region.paramBox).SquareNorm()
+                                                                        : 1) {}
 
   void Run() {
     FindNearest();
@@ -106,7 +114,7 @@ class Anchoring {
   void Consider(NOXcSnode& point) {
     const double square =
         (face_.SpecType() == SurfaceSpecType::kCone ? OffsetOnCone(point) : OffsetFrom(point)).SquareNorm();
-    if (square > nearestSquare_ - kMathEpsilon) return;
+    if (square > nearestSquare_ - kTie * squareScale_) return;
     // Near the axis of a spindle torus, parameters that lie close together say little.
     const bool isSpindle =
         sideOnTorus_ && std::abs(sideOnTorus_->GetMajorRadius()) < std::abs(sideOnTorus_->GetMinorRadius());
@@ -173,7 +181,7 @@ class Anchoring {
   bool InsertTowards(Link way) {
     NOXcSnode* neighbour = nearest_->*way;
     const NOXMABMath2DVector step = neighbour->uv.Difference(nearest_->uv);
-    if (step.SquareNorm() < kMathEpsilon) return false;
+    if (step.SquareNorm() < kSamePlace * squareScale_) return false;
 
     const NOXMABMath2DVector offset = OffsetFrom(*nearest_);
     const double aside = Square(Cross(offset, step)) / step.SquareNorm();
@@ -182,7 +190,7 @@ class Anchoring {
     if (aside > limit && !NOXcNode::SamePoint(neighbour->point, point_, Tol())) {
       if (!crossing_.isAtPole || offset.SquareNorm() >= kPoleReach) return false;
     }
-    const bool isBehind = aside < kMathEpsilon && Dot(offset, step) < -kMathTolerance;
+    const bool isBehind = aside < kSamePlace * squareScale_ && Dot(offset, step) < -kMathTolerance * squareScale_;
     if (isBehind && way == &NOXcSnode::next && neighbour->crossing) return false;
     (way == &NOXcSnode::next ? nearest_ : neighbour)->InsertAfter(NewPoint());
     return true;
@@ -196,7 +204,7 @@ class Anchoring {
       for (NOXcSnode& point : chain.Points()) {
         const NOXMABMath2DVector step = point.next ? point.next->uv.Difference(point.uv) : NOXMABMath2DVector();
         const double along = Dot(OffsetFrom(point), step);
-        if (step.SquareNorm() <= kShortestStep || along < 0 || along > step.SquareNorm()) continue;
+        if (step.SquareNorm() <= kShortestStep * squareScale_ || along < 0 || along > step.SquareNorm()) continue;
         const double square = Square(Cross(OffsetFrom(point), step)) / step.SquareNorm();
         if (square >= bestSquare) continue;
         best = &point;
@@ -212,6 +220,7 @@ class Anchoring {
   NOXcInterSilh& crossing_;
   NOXMABMathPoint& point_;
   const NOXMABHLRTorusSpec* sideOnTorus_;
+  double squareScale_;  ///< Of the squared distances that say a point or a step is no distance.
   NOXcSnode* nearest_ = nullptr;
   double nearestSquare_ = std::numeric_limits<double>::infinity();
 };

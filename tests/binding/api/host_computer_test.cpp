@@ -60,15 +60,17 @@ class ScriptedBrowser final : public HLRResultBrowser {
   int IsReflect() override { return Current().reflect; }
   void GetStartParam(double* parameter) override { *parameter = 0; }
   void GetEndParam(double* parameter) override { *parameter = Current().length; }
+  /// A polyline as long as the part.
   float* GetFloatPointsOfCurrentCurveDiscretized(int* count) override {
     *count = 2;
+    points_[3] = static_cast<float>(points_[0] + Current().length);
     return points_;
   }
 
   const ScriptedEdge& Current() const { return script.edges.at(index_); }
 
   int index_ = 0;
-  float points_[6] = {1, 5, 3, 4, 2, 6};
+  float points_[6] = {1, 2, 3, 0, 2, 3};
 };
 
 class ScriptedComputer final : public HLRComputer {

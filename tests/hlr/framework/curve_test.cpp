@@ -1,5 +1,8 @@
+#include <cmath>
+#include <numbers>
 #include <vector>
 
+#include "hlr/framework/geometry/arc_reference.h"
 #include "hlr/framework/geometry/float_points.h"
 #include "hlr/framework/temporary/temporary_factory.h"
 #include "tests/hlr/framework/fakes.h"
@@ -242,6 +245,47 @@ TEST(FloatPoints, SampleInProportionToTheSpan) {
     ASSERT_TRUE(buffer.GetParameter(count - 1, last));
     EXPECT_DOUBLE_EQ(last.GetParam(), end);
     EXPECT_FALSE(buffer.GetParameter(count, last));
+  }
+}
+
+/// A unit circle in the xy plane whose parameter runs from 0 to `span` once round.
+class CircleOfSpan final : public NOXMABHLRCurve {
+ public:
+  explicit CircleOfSpan(double span) : NOXMABHLRCurve(1, nullptr, nullptr, nullptr), span_(span) {}
+
+  NOXMABMathPoint EvalPoint(const NOXMABCrvParam& t) const override {
+    return {std::cos(Angle(t)), std::sin(Angle(t)), 0};
+  }
+  NOXMABMathVector EvalFirstDerivative(const NOXMABCrvParam& t) const override {
+    return Speed() * NOXMABMathVector(-std::sin(Angle(t)), std::cos(Angle(t)), 0);
+  }
+  NOXMABMathVector EvalSecondDerivative(const NOXMABCrvParam& t) const override {
+    return -Speed() * Speed() * NOXMABMathVector(std::cos(Angle(t)), std::sin(Angle(t)), 0);
+  }
+  NOXMABCrvLimits GetLimits() const override { return {0, span_, &reference_}; }
+  const NOXMABCrvParamReference* GetParamRef() const override { return &reference_; }
+  bool LocatePoint(const NOXMABMathPoint&, NOXMABCrvParam&, const NOXMABCrvLimits*) const override { return false; }
+  int GetDiscretisationCount() const override { return 50; }
+
+ private:
+  double Speed() const { return 2 * std::numbers::pi / span_; }
+  double Angle(const NOXMABCrvParam& t) const { return Speed() * t.GetParam(); }
+
+  double span_;
+  NOXMABHLRCrvParamRef reference_{2};
+};
+
+// How finely a stretch of a curve is sampled follows its share of the curve, however fast the curve runs through its
+// parameter: a quarter of the circle gets a quarter of its fifty points.
+TEST(FloatPoints, SampleAlikeAtAnySpeedOfTheParameter) {
+  for (const double span : {1.0, 1e-3, 1e-6, 2 * std::numbers::pi, 1e4}) {
+    SCOPED_TRACE(span);
+    const CircleOfSpan circle(span);
+    NOXMABHLRFloatPoints buffer;
+    buffer.Fill(circle, {0.25 * span, circle.GetParamRef()}, {0.5 * span, circle.GetParamRef()});
+    ASSERT_EQ(buffer.GetCount(), 12);
+    EXPECT_TRUE(IsNear(buffer.GetPoint(0), {0, 1, 0}, 1e-9));
+    EXPECT_TRUE(IsNear(buffer.GetPoint(11), {-1, 0, 0}, 1e-9));
   }
 }
 
