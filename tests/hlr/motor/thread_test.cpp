@@ -1,0 +1,337 @@
+// A threaded rod: a core cylinder at the thread's root, and a rib wound round it whose flanks are spline surfaces
+// fitted to helicoids and whose crest lies on a second cylinder. Seen steeply along the axis, each turn hides its own
+// root edge behind a narrow band of the flank of the turn above it.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+#include <string_view>
+
+#include "math/geometry/vectors/constants.h"
+#include "tests/hlr/motor/drawn_view.h"
+#include "tests/hlr/motor/projected_scene.h"
+
+namespace {
+
+/// The rib's cross-section in a plane through the axis is a trapezoid centred on the helix of height `centre` +
+/// `pitch` θ / 2π, `rootWidth` wide on the core and `crestWidth` wide on the crest; it runs from θ = 0 to `turns`.
+struct Thread {
+  double root = 4;
+  double crest = 5;
+  double pitch = 2;
+  double rootWidth = 1.4;
+  double crestWidth = 0.4;
+  double centre = 1.5;
+  double turns;
+  double turnsPerFace;  ///< Each flank is cut into faces of this many turns or less.
+
+  double Top() const { return centre + pitch * turns + 1.5; }
+  double HalfWidth(double radius) const {
+    return (rootWidth + (crestWidth - rootWidth) * (radius - root) / (crest - root)) / 2;
+  }
+  double Middle(double angle) const { return centre + pitch * angle / (2 * kPi); }
+};
+
+constexpr int kSpansPerTurn = 96;  ///< Keeps the fitted helices within 3e-7 of the true ones.
+
+struct Point {
+  double x, y, z;
+};
+
+std::ostream& operator<<(std::ostream& out, const Point& p) { return out << p.x << ' ' << p.y << ' ' << p.z; }
+
+Point OnHelix(double radius, double angle, double height) {
+  return {radius * std::cos(angle), radius * std::sin(angle), height};
+}
+
+/// A helix of the flank through `radius`, from `from` to `to` as a cubic spline with a double knot between spans,
+/// each span matching the helix and its tangent at both ends. Its parameter is the angle.
+struct FittedHelix {
+  FittedHelix(const Thread& thread, double radius, double side, double from, double to) {
+    const int spans = std::max(1, static_cast<int>(std::ceil(kSpansPerTurn * (to - from) / (2 * kPi))));
+    const double step = (to - from) / spans;
+    const double rise = thread.pitch / (2 * kPi);
+    const double offset = side * thread.HalfWidth(radius);
+    const auto at = [&](int i) { return from + i * step; };
+    const auto point = [&](double angle) { return OnHelix(radius, angle, thread.Middle(angle) + offset); };
+    const auto along = [&](double angle, double length) {
+      const Point p = point(angle);
+      return Point{p.x - length * radius * std::sin(angle), p.y + length * radius * std::cos(angle),
+                   p.z + length * rise};
+    };
+    knots.insert(knots.end(), 4, from);
+    points.push_back(point(from));
+    for (int i = 0; i < spans; ++i) {
+      points.push_back(along(at(i), step / 3));
+      points.push_back(along(at(i + 1), -step / 3));
+      if (i + 1 < spans) knots.insert(knots.end(), 2, at(i + 1));
+    }
+    points.push_back(point(to));
+    knots.insert(knots.end(), 4, to);
+  }
+
+  std::string Knots() const {
+    std::ostringstream text;
+    text.precision(17);
+    for (const double knot : knots) text << knot << ' ';
+    return text.str();
+  }
+  std::string Points() const {
+    std::ostringstream text;
+    text.precision(17);
+    for (const Point& p : points) text << p << " 1\n";
+    return text.str();
+  }
+
+  std::vector<double> knots;
+  std::vector<Point> points;
+};
+
+/// The rod as a model text; its ends are the planes z = 0 and z = `Top()`, and the rib ends in planes through the
+/// axis.
+std::string ThreadedRod(const Thread& thread) {
+  std::ostringstream vertices, edges, faces;
+  vertices.precision(17);
+  edges.precision(17);
+  faces.precision(17);
+  int vertexCount = 0, edgeCount = 0;
+  const auto vertex = [&](const Point& p) {
+    vertices << "vertex " << ++vertexCount << ' ' << p << '\n';
+    return vertexCount;
+  };
+  const auto line = [&](int from, int to, const Point& a, const Point& b) {
+    const double length = std::hypot(b.x - a.x, b.y - a.y, b.z - a.z);
+    edges << "edge " << ++edgeCount << ' ' << from << ' ' << to << " line 0 " << length << ' ' << a << ' '
+          << Point{(b.x - a.x) / length, (b.y - a.y) / length, (b.z - a.z) / length} << '\n';
+    return edgeCount;
+  };
+
+  // The corners of the rib's section at each cut between faces, as root-lower, crest-lower, crest-upper, root-upper.
+  const int faceCount = static_cast<int>(std::ceil(thread.turns / thread.turnsPerFace - 1e-9));
+  const auto cutAngle = [&](int cut) { return 2 * kPi * thread.turns * cut / faceCount; };
+  struct Section {
+    int corners[4];
+    Point points[4];
+    int lowerRuling, upperRuling;
+  };
+  std::vector<Section> sections(faceCount + 1);
+  for (int cut = 0; cut <= faceCount; ++cut) {
+    Section& section = sections[cut];
+    const double angle = cutAngle(cut), middle = thread.Middle(angle);
+    const double radii[] = {thread.root, thread.crest, thread.crest, thread.root};
+    const double sides[] = {-1, -1, 1, 1};
+    for (int i = 0; i < 4; ++i) {
+      section.points[i] = OnHelix(radii[i], angle, middle + sides[i] * thread.HalfWidth(radii[i]));
+      section.corners[i] = vertex(section.points[i]);
+    }
+    section.lowerRuling = line(section.corners[0], section.corners[1], section.points[0], section.points[1]);
+    section.upperRuling = line(section.corners[3], section.corners[2], section.points[3], section.points[2]);
+  }
+
+  struct Piece {
+    int rootLower, crestLower, crestUpper, rootUpper;
+  };
+  std::vector<Piece> pieces(faceCount);
+  const auto helixEdge = [&](const FittedHelix& helix, int from, int to) {
+    edges << "edge " << ++edgeCount << ' ' << from << ' ' << to << " spline 3 " << helix.points.size() << '\n'
+          << helix.Knots() << '\n'
+          << helix.Points();
+    return edgeCount;
+  };
+  for (int face = 0; face < faceCount; ++face) {
+    const double from = cutAngle(face), to = cutAngle(face + 1);
+    const Section &start = sections[face], &end = sections[face + 1];
+    for (const double side : {-1.0, 1.0}) {
+      const FittedHelix rootHelix(thread, thread.root, side, from, to);
+      const FittedHelix crestHelix(thread, thread.crest, side, from, to);
+      const int rootCorner = side < 0 ? 0 : 3, crestCorner = side < 0 ? 1 : 2;
+      const int rootEdge = helixEdge(rootHelix, start.corners[rootCorner], end.corners[rootCorner]);
+      const int crestEdge = helixEdge(crestHelix, start.corners[crestCorner], end.corners[crestCorner]);
+      // u runs from the root to the crest and v along the helix, so the natural normal points up the axis.
+      faces << "face " << (side > 0 ? "forward" : "reversed") << " spline 1 3 2 " << rootHelix.points.size()
+            << "\n0 0 1 1\n"
+            << rootHelix.Knots() << '\n'
+            << rootHelix.Points() << crestHelix.Points();
+      const int startRuling = side < 0 ? start.lowerRuling : start.upperRuling;
+      const int endRuling = side < 0 ? end.lowerRuling : end.upperRuling;
+      if (side > 0) {
+        faces << "loop " << startRuling << ' ' << crestEdge << ' ' << -endRuling << ' ' << -rootEdge << '\n';
+        pieces[face].rootUpper = rootEdge;
+        pieces[face].crestUpper = crestEdge;
+      } else {
+        faces << "loop " << rootEdge << ' ' << endRuling << ' ' << -crestEdge << ' ' << -startRuling << '\n';
+        pieces[face].rootLower = rootEdge;
+        pieces[face].crestLower = crestEdge;
+      }
+    }
+  }
+
+  // The rib's ends, the strips of the core and the crest cylinders between its flanks, and the rod's ends.
+  const Section &first = sections.front(), &last = sections.back();
+  int crestLines[2], rootLines[2];
+  for (int end = 0; end < 2; ++end) {
+    const Section& section = end == 0 ? first : last;
+    crestLines[end] = line(section.corners[1], section.corners[2], section.points[1], section.points[2]);
+    rootLines[end] = line(section.corners[0], section.corners[3], section.points[0], section.points[3]);
+  }
+  for (int end = 0; end < 2; ++end) {
+    const Section& section = end == 0 ? first : last;
+    const double angle = end == 0 ? 0 : cutAngle(faceCount);
+    const double outwards = end == 0 ? -1 : 1;
+    faces << "face forward plane " << section.points[0] << ' '
+          << Point{-outwards * std::sin(angle), outwards * std::cos(angle), 0} << ' '
+          << Point{std::cos(angle), std::sin(angle), 0} << "\nloop ";
+    if (end == 0) {
+      faces << section.lowerRuling << ' ' << crestLines[0] << ' ' << -section.upperRuling << ' ' << -rootLines[0];
+    } else {
+      faces << rootLines[1] << ' ' << section.upperRuling << ' ' << -crestLines[1] << ' ' << -section.lowerRuling;
+    }
+    faces << '\n';
+  }
+  const double top = thread.Top();
+  const int bottomCorner = vertex({thread.root, 0, 0}), topCorner = vertex({thread.root, 0, top});
+  edges << "edge " << ++edgeCount << ' ' << bottomCorner << ' ' << bottomCorner << " ellipse 0 " << 2 * kPi
+        << " 0 0 0 0 0 1 " << thread.root << " 0 0 1\n";
+  const int bottom = edgeCount;
+  edges << "edge " << ++edgeCount << ' ' << topCorner << ' ' << topCorner << " ellipse 0 " << 2 * kPi << " 0 0 " << top
+        << " 0 0 1 " << thread.root << " 0 0 1\n";
+  const int topCircle = edgeCount;
+
+  faces << "face forward cone 0 0 0 0 0 1 " << thread.crest << " 0 0 1 0\nloop";
+  for (const Piece& piece : pieces) faces << ' ' << piece.crestLower;
+  faces << ' ' << crestLines[1];
+  for (auto piece = pieces.rbegin(); piece != pieces.rend(); ++piece) faces << ' ' << -piece->crestUpper;
+  faces << ' ' << -crestLines[0] << '\n';
+
+  faces << "face forward cone 0 0 0 0 0 1 " << thread.root << " 0 0 1 0\nloop " << bottom << "\nloop " << -topCircle
+        << "\nloop";
+  for (const Piece& piece : pieces) faces << ' ' << piece.rootUpper;
+  faces << ' ' << -rootLines[1];
+  for (auto piece = pieces.rbegin(); piece != pieces.rend(); ++piece) faces << ' ' << -piece->rootLower;
+  faces << ' ' << rootLines[0] << '\n';
+
+  faces << "face forward plane 0 0 0 0 0 -1 1 0 0 loop " << -bottom << '\n';
+  faces << "face forward plane 0 0 " << top << " 0 0 1 1 0 0 loop " << topCircle << '\n';
+  return "body solid\n" + vertices.str() + edges.str() + faces.str();
+}
+
+/// Whether `p` lies inside the rod by more than `margin`, measured across the faces or along the axis.
+bool IsDeepInside(const Thread& thread, const NOXMABMathPoint& p, double margin) {
+  const double radius = std::hypot(p.x, p.y);
+  if (p.z <= margin || p.z >= thread.Top() - margin) return false;
+  if (radius < thread.root - margin) return true;
+  if (radius >= thread.crest - margin) return false;
+  // The nearest turn of the rib, which must lie within its ends.
+  const double angle = std::atan2(p.y, p.x);
+  const double turn = std::round((p.z - thread.Middle(angle)) / thread.pitch);
+  const double unwound = angle + 2 * kPi * turn;
+  if (unwound * radius < margin || (2 * kPi * thread.turns - unwound) * radius < margin) return false;
+  return std::abs(p.z - thread.Middle(unwound)) < thread.HalfWidth(radius) - margin;
+}
+
+/// A distance within which `p`, outside the core, meets no material.
+double ClearDistance(const Thread& thread, const NOXMABMathPoint& p) {
+  const double radius = std::hypot(p.x, p.y);
+  const double angle = std::atan2(p.y, p.x);
+  const double offAxis = p.z - thread.Middle(angle);
+  const double turn = std::round(offAxis / thread.pitch);
+  const double off = std::abs(offAxis - thread.pitch * turn);
+  // The height above the middle helix changes by at most this much per unit of distance outside the core.
+  const double slope = std::hypot(1, thread.pitch / (2 * kPi * thread.root),
+                                  (thread.rootWidth - thread.crestWidth) / (2 * (thread.crest - thread.root)));
+  const double halfWidth = thread.HalfWidth(std::max(radius, thread.root));
+  const double toCore = radius - thread.root;
+  const double toNextTurns = (thread.pitch - off - halfWidth) / slope;
+  const double toBand = (off - halfWidth) / slope;
+  // Beyond its ends the rib's turn is no nearer than the plane of its end.
+  const double unwound = angle + 2 * kPi * turn;
+  const double beyond = std::max(-unwound, unwound - 2 * kPi * thread.turns);
+  const double toEnd = beyond > 0 ? radius * std::sin(std::min(beyond, kPi / 2)) : 0;
+  return std::min({toCore, toNextTurns, std::max(toBand, toEnd)});
+}
+
+/// Marches along the ray through the cylinder of the crest, in steps no longer than the clear distance.
+bool IsHidden(const Thread& thread, const NOXMABMathPoint& point, const NOXMABMathVector& toEye, bool isSilhouette) {
+  // A silhouette is drawn a little inside its face, and its ray leaves along the face.
+  const double margin = isSilhouette ? 3e-5 : 1e-6;
+  const double across = std::hypot(toEye.x, toEye.y);
+  const double crossing = across > 1e-12 ? 2 * (thread.crest + thread.Top()) / across : 2 * thread.Top();
+  double length = crossing;
+  if (toEye.z > 1e-12) length = std::min(length, (thread.Top() - point.z) / toEye.z);
+  if (toEye.z < -1e-12) length = std::min(length, -point.z / toEye.z);
+  for (double t = 10 * margin; t <= length + margin;) {
+    const NOXMABMathPoint p = point + t * toEye;
+    if (IsDeepInside(thread, p, margin)) return true;
+    if (std::hypot(p.x, p.y) > thread.crest && p.x * toEye.x + p.y * toEye.y > 0) return false;
+    t += std::max(0.5 * margin, 0.9 * ClearDistance(thread, p));
+  }
+  return false;
+}
+
+struct ThreadScene {
+  const char* name;
+  Thread thread;
+};
+
+const ThreadScene kThreads[] = {
+    {"three turns, one face to a flank", {.turns = 3, .turnsPerFace = 3}},
+    {"three turns and a third, faces of 400 degrees", {.turns = 10.0 / 3, .turnsPerFace = 10.0 / 9}},
+    {"400 degrees, one face to a flank", {.turns = 10.0 / 9, .turnsPerFace = 10.0 / 9}},
+};
+
+/// Directions from the rod's middle: steeply along the axis from above and below, then further off it.
+const NOXMABMathVector kEyes[] = {{0.012, 0.007, 1}, {0.05, 0.03, 1}, {-0.02, 0.03, -1},
+                                  {0.15, -0.1, 1},   {1, 0.6, 0.5},   {0.7, -1, 0.05}};
+constexpr double kEyeDistance = 40;
+
+struct KnownWrongRow {
+  std::string_view scene;
+  int eye;  ///< In `kEyes`.
+  bool perspective;
+};
+
+/// Their walks do not close, though rays find their lines right. Within a degree of the axis, or ten degrees in
+/// perspective, a cut of a flank along its ruling ends on the crest, where the crest cylinder is seen almost edge-on
+/// and the crest edges of all turns pass within a hair of the cut's end: the count jumps by five there. Seen nearly
+/// across the axis in perspective, the core's outline between two turns gains a layer on its way and never loses it.
+/// They must leave the list once they are right.
+constexpr KnownWrongRow kKnownWrongRows[] = {
+    {"three turns, one face to a flank", 0, false},
+    {"three turns, one face to a flank", 3, true},
+    {"three turns and a third, faces of 400 degrees", 0, false},
+    {"three turns and a third, faces of 400 degrees", 5, true},
+};
+
+bool IsKnownWrong(std::string_view scene, int eye, bool perspective) {
+  return std::ranges::any_of(kKnownWrongRows, [&](const KnownWrongRow& row) {
+    return row.scene == scene && row.eye == eye && row.perspective == perspective;
+  });
+}
+
+TEST(ThreadedRod, HidesEachTurnsRootBehindTheNextTurn) {
+  for (const ThreadScene& scene : kThreads) {
+    WalkedScene walked;
+    walked.Add(ParseModel(ThreadedRod(scene.thread)).bodies.front().body);
+    const NOXMABMathPoint target{0, 0, scene.thread.Top() / 2};
+    for (int eyeIndex = 0; eyeIndex < static_cast<int>(std::size(kEyes)); ++eyeIndex) {
+      const NOXMABMathPoint eye = target + kEyeDistance * UnitVector(kEyes[eyeIndex]);
+      for (const bool perspective : {false, true}) {
+        SCOPED_TRACE(::testing::Message() << scene.name << " from " << eye.x << ' ' << eye.y << ' ' << eye.z
+                                          << (perspective ? " in perspective" : ""));
+        const DrawnView view = Draw(walked, perspective ? Perspective(eye, target) : Parallel(eye, target));
+        const auto wrong =
+            FindWrongSpans(view, [&](const NOXMABMathPoint& point, const NOXMABMathVector& toEye, bool isSilhouette) {
+              return IsHidden(scene.thread, point, toEye, isSilhouette);
+            });
+        const bool isRight = view.unclosedWalks == 0 && TotalLength(wrong) < 0.1;
+        EXPECT_EQ(isRight, !IsKnownWrong(scene.name, eyeIndex, perspective))
+            << view.parts.size() << " parts, " << view.unclosedWalks << " walks unclosed, " << TotalLength(wrong)
+            << " wrong; take a row that is now right off the list";
+      }
+    }
+  }
+}
+
+}  // namespace
