@@ -1,6 +1,7 @@
 // A threaded rod: a core cylinder at the thread's root, and a rib wound round it whose flanks are spline surfaces
 // fitted to helicoids and whose crest lies on a second cylinder. Seen steeply along the axis, each turn hides its own
-// root edge behind a narrow band of the flank of the turn above it.
+// root edge behind a narrow band of the flank of the turn above it, and a flank that winds round more than a turn lies
+// over itself in the view.
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,8 @@
 namespace {
 
 /// The rib's cross-section in a plane through the axis is a trapezoid centred on the helix of height `centre` +
-/// `pitch` θ / 2π, `rootWidth` wide on the core and `crestWidth` wide on the crest; it runs from θ = 0 to `turns`.
+/// `pitch` θ / 2π, `rootWidth` wide on the core and `crestWidth` wide on the crest; it runs from θ = 0 for `turns`
+/// turns.
 struct Thread {
   double root = 4;
   double crest = 5;
@@ -292,11 +294,12 @@ struct KnownWrongRow {
   bool perspective;
 };
 
-/// Their walks do not close, though rays find their lines right. Within a degree of the axis, or ten degrees in
-/// perspective, a cut of a flank along its ruling ends on the crest, where the crest cylinder is seen almost edge-on
-/// and the crest edges of all turns pass within a hair of the cut's end: the count jumps by five there. Seen nearly
-/// across the axis in perspective, the core's outline between two turns gains a layer on its way and never loses it.
-/// They must leave the list once they are right.
+/// Their walks do not close, though rays find every line right. Within a degree of the axis, and within ten in
+/// perspective, a cut of a flank along its ruling starts on the root edge right under the root edge of the turn above,
+/// which crosses it in the view within a hair of that node: a crossing at the start of a stretch spoils its walk, and
+/// the stretch is sampled. Seen nearly across the axis in perspective, the core's outline in the root between two
+/// turns crosses the outline of the flank below 4e-5 from the root edge, where that outline ends too, and gains a
+/// layer that its end node does not hold. They must leave the list once they are right.
 constexpr KnownWrongRow kKnownWrongRows[] = {
     {"three turns, one face to a flank", 0, false},
     {"three turns, one face to a flank", 3, true},
