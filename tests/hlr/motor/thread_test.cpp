@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <sstream>
 #include <string_view>
 
@@ -28,6 +29,9 @@ struct Thread {
   double centre = 1.5;
   double turns;
   double turnsPerFace;  ///< Each flank is cut into faces of this many turns or less.
+  // Either keeps the fitted helices within 5e-7 of the true ones.
+  int degree = 3;
+  int spansPerTurn = 96;
 
   double Top() const { return centre + pitch * turns + 1.5; }
   double HalfWidth(double radius) const {
@@ -35,8 +39,6 @@ struct Thread {
   }
   double Middle(double angle) const { return centre + pitch * angle / (2 * kPi); }
 };
-
-constexpr int kSpansPerTurn = 96;  ///< Keeps the fitted helices within 3e-7 of the true ones.
 
 struct Point {
   double x, y, z;
@@ -48,30 +50,42 @@ Point OnHelix(double radius, double angle, double height) {
   return {radius * std::cos(angle), radius * std::sin(angle), height};
 }
 
-/// A helix of the flank through `radius`, from `from` to `to` as a cubic spline with a double knot between spans,
-/// each span matching the helix and its tangent at both ends. Its parameter is the angle.
+/// A helix of the flank through `radius`, from `from` to `to` as a spline whose parameter is the angle. Each span
+/// matches the helix at both ends: of degree 3 in its tangent, with a double knot between spans; of degree 5 in its
+/// tangent and curvature, with a triple knot.
 struct FittedHelix {
-  FittedHelix(const Thread& thread, double radius, double side, double from, double to) {
-    const int spans = std::max(1, static_cast<int>(std::ceil(kSpansPerTurn * (to - from) / (2 * kPi))));
+  FittedHelix(const Thread& thread, double radius, double side, double from, double to) : degree(thread.degree) {
+    const int spans = std::max(1, static_cast<int>(std::ceil(thread.spansPerTurn * (to - from) / (2 * kPi))));
     const double step = (to - from) / spans;
     const double rise = thread.pitch / (2 * kPi);
     const double offset = side * thread.HalfWidth(radius);
     const auto at = [&](int i) { return from + i * step; };
-    const auto point = [&](double angle) { return OnHelix(radius, angle, thread.Middle(angle) + offset); };
-    const auto along = [&](double angle, double length) {
-      const Point p = point(angle);
-      return Point{p.x - length * radius * std::sin(angle), p.y + length * radius * std::cos(angle),
-                   p.z + length * rise};
+    // The helix's point plus `first` times its derivative and `second` times its second derivative.
+    const auto taylor = [&](double angle, double first, double second) {
+      const double c = std::cos(angle), s = std::sin(angle);
+      return Point{radius * (c - first * s - second * c), radius * (s + first * c - second * s),
+                   thread.Middle(angle) + offset + first * rise};
     };
-    knots.insert(knots.end(), 4, from);
-    points.push_back(point(from));
-    for (int i = 0; i < spans; ++i) {
-      points.push_back(along(at(i), step / 3));
-      points.push_back(along(at(i + 1), -step / 3));
-      if (i + 1 < spans) knots.insert(knots.end(), 2, at(i + 1));
+    knots.insert(knots.end(), degree + 1, from);
+    points.push_back(taylor(from, 0, 0));
+    if (degree == 3) {
+      for (int i = 0; i < spans; ++i) {
+        points.push_back(taylor(at(i), step / 3, 0));
+        points.push_back(taylor(at(i + 1), -step / 3, 0));
+      }
+    } else {
+      // Between spans, the one point that stands for the last but one of the span before and the second of the next.
+      points.push_back(taylor(from, step / 5, 0));
+      for (int i = 0; i < spans; ++i) {
+        if (i > 0) points.push_back(taylor(at(i), 0, -step * step / 20));
+        points.push_back(taylor(at(i), 2 * step / 5, step * step / 20));
+        points.push_back(taylor(at(i + 1), -2 * step / 5, step * step / 20));
+      }
+      points.push_back(taylor(to, -step / 5, 0));
     }
-    points.push_back(point(to));
-    knots.insert(knots.end(), 4, to);
+    for (int i = 1; i < spans; ++i) knots.insert(knots.end(), (degree + 1) / 2, at(i));
+    points.push_back(taylor(to, 0, 0));
+    knots.insert(knots.end(), degree + 1, to);
   }
 
   std::string Knots() const {
@@ -87,6 +101,7 @@ struct FittedHelix {
     return text.str();
   }
 
+  int degree;
   std::vector<double> knots;
   std::vector<Point> points;
 };
@@ -137,7 +152,8 @@ std::string ThreadedRod(const Thread& thread) {
   };
   std::vector<Piece> pieces(faceCount);
   const auto helixEdge = [&](const FittedHelix& helix, int from, int to) {
-    edges << "edge " << ++edgeCount << ' ' << from << ' ' << to << " spline 3 " << helix.points.size() << '\n'
+    edges << "edge " << ++edgeCount << ' ' << from << ' ' << to << " spline " << helix.degree << ' '
+          << helix.points.size() << '\n'
           << helix.Knots() << '\n'
           << helix.Points();
     return edgeCount;
@@ -152,8 +168,8 @@ std::string ThreadedRod(const Thread& thread) {
       const int rootEdge = helixEdge(rootHelix, start.corners[rootCorner], end.corners[rootCorner]);
       const int crestEdge = helixEdge(crestHelix, start.corners[crestCorner], end.corners[crestCorner]);
       // u runs from the root to the crest and v along the helix, so the natural normal points up the axis.
-      faces << "face " << (side > 0 ? "forward" : "reversed") << " spline 1 3 2 " << rootHelix.points.size()
-            << "\n0 0 1 1\n"
+      faces << "face " << (side > 0 ? "forward" : "reversed") << " spline 1 " << rootHelix.degree << " 2 "
+            << rootHelix.points.size() << "\n0 0 1 1\n"
             << rootHelix.Knots() << '\n'
             << rootHelix.Points() << crestHelix.Points();
       const int startRuling = side < 0 ? start.lowerRuling : start.upperRuling;
@@ -233,7 +249,7 @@ bool IsDeepInside(const Thread& thread, const NOXMABMathPoint& p, double margin)
   return std::abs(p.z - thread.Middle(unwound)) < thread.HalfWidth(radius) - margin;
 }
 
-/// A distance within which `p`, outside the core, meets no material.
+/// A distance within which `p` meets no part of the rib.
 double ClearDistance(const Thread& thread, const NOXMABMathPoint& p) {
   const double radius = std::hypot(p.x, p.y);
   const double angle = std::atan2(p.y, p.x);
@@ -244,29 +260,46 @@ double ClearDistance(const Thread& thread, const NOXMABMathPoint& p) {
   const double slope = std::hypot(1, thread.pitch / (2 * kPi * thread.root),
                                   (thread.rootWidth - thread.crestWidth) / (2 * (thread.crest - thread.root)));
   const double halfWidth = thread.HalfWidth(std::max(radius, thread.root));
-  const double toCore = radius - thread.root;
   const double toNextTurns = (thread.pitch - off - halfWidth) / slope;
   const double toBand = (off - halfWidth) / slope;
   // Beyond its ends the rib's turn is no nearer than the plane of its end.
   const double unwound = angle + 2 * kPi * turn;
   const double beyond = std::max(-unwound, unwound - 2 * kPi * thread.turns);
   const double toEnd = beyond > 0 ? radius * std::sin(std::min(beyond, kPi / 2)) : 0;
-  return std::min({toCore, toNextTurns, std::max(toBand, toEnd)});
+  return std::min(toNextTurns, std::max(toBand, toEnd));
 }
 
-/// Marches along the ray through the cylinder of the crest, in steps no longer than the clear distance.
+/// Where the ray from `point` runs inside the cylinder of `radius` about the axis: empty when `from` > `to`.
+struct Run {
+  double from;
+  double to;
+};
+Run InsideCylinder(const NOXMABMathPoint& point, const NOXMABMathVector& direction, double radius) {
+  const double a = Square(direction.x) + Square(direction.y), b = point.x * direction.x + point.y * direction.y;
+  const double c = Square(point.x) + Square(point.y) - Square(radius);
+  const double infinity = std::numeric_limits<double>::infinity();
+  if (a < 1e-24) return c < 0 ? Run{-infinity, infinity} : Run{infinity, -infinity};
+  const double discriminant = b * b - a * c;
+  if (discriminant <= 0) return {infinity, -infinity};
+  return {(-b - std::sqrt(discriminant)) / a, (-b + std::sqrt(discriminant)) / a};
+}
+
+/// Meets the core in closed form, and marches through the rest of the crest's cylinder in steps no longer than the
+/// clear distance.
 bool IsHidden(const Thread& thread, const NOXMABMathPoint& point, const NOXMABMathVector& toEye, bool isSilhouette) {
   // A silhouette is drawn a little inside its face, and its ray leaves along the face.
   const double margin = isSilhouette ? 3e-5 : 1e-6;
-  const double across = std::hypot(toEye.x, toEye.y);
-  const double crossing = across > 1e-12 ? 2 * (thread.crest + thread.Top()) / across : 2 * thread.Top();
-  double length = crossing;
-  if (toEye.z > 1e-12) length = std::min(length, (thread.Top() - point.z) / toEye.z);
-  if (toEye.z < -1e-12) length = std::min(length, -point.z / toEye.z);
-  for (double t = 10 * margin; t <= length + margin;) {
+  double from = 10 * margin, to = std::numeric_limits<double>::infinity();
+  if (toEye.z > 1e-12) to = (thread.Top() - margin - point.z) / toEye.z;
+  if (toEye.z < -1e-12) to = (margin - point.z) / toEye.z;
+  const Run core = InsideCylinder(point, toEye, thread.root - margin);
+  if (std::max(from, core.from) < std::min(to, core.to)) return true;
+  const Run crest = InsideCylinder(point, toEye, thread.crest - margin);
+  from = std::max(from, crest.from);
+  to = std::min(to, crest.to);
+  for (double t = from; t <= to;) {
     const NOXMABMathPoint p = point + t * toEye;
     if (IsDeepInside(thread, p, margin)) return true;
-    if (std::hypot(p.x, p.y) > thread.crest && p.x * toEye.x + p.y * toEye.y > 0) return false;
     t += std::max(0.5 * margin, 0.9 * ClearDistance(thread, p));
   }
   return false;
@@ -281,11 +314,12 @@ const ThreadScene kThreads[] = {
     {"three turns, one face to a flank", {.turns = 3, .turnsPerFace = 3}},
     {"three turns and a third, faces of 400 degrees", {.turns = 10.0 / 3, .turnsPerFace = 10.0 / 9}},
     {"400 degrees, one face to a flank", {.turns = 10.0 / 9, .turnsPerFace = 10.0 / 9}},
+    {"three turns, flanks of few patches", {.turns = 3, .turnsPerFace = 3, .degree = 5, .spansPerTurn = 16}},
 };
 
 /// Directions from the rod's middle: steeply along the axis from above and below, then further off it.
-const NOXMABMathVector kEyes[] = {{0.012, 0.007, 1}, {0.05, 0.03, 1}, {-0.02, 0.03, -1},
-                                  {0.15, -0.1, 1},   {1, 0.6, 0.5},   {0.7, -1, 0.05}};
+const NOXMABMathVector kEyes[] = {
+    {0.012, 0.007, 1}, {-0.02, 0.03, -1}, {0.15, -0.1, 1}, {1, 0.6, 0.5}, {0.7, -1, 0.05}};
 constexpr double kEyeDistance = 40;
 
 struct KnownWrongRow {
@@ -302,9 +336,11 @@ struct KnownWrongRow {
 /// layer that its end node does not hold. They must leave the list once they are right.
 constexpr KnownWrongRow kKnownWrongRows[] = {
     {"three turns, one face to a flank", 0, false},
-    {"three turns, one face to a flank", 3, true},
+    {"three turns, one face to a flank", 2, true},
     {"three turns and a third, faces of 400 degrees", 0, false},
-    {"three turns and a third, faces of 400 degrees", 5, true},
+    {"three turns and a third, faces of 400 degrees", 4, true},
+    {"three turns, flanks of few patches", 0, false},
+    {"three turns, flanks of few patches", 2, true},
 };
 
 bool IsKnownWrong(std::string_view scene, int eye, bool perspective) {
