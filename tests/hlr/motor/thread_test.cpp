@@ -318,35 +318,51 @@ const ThreadScene kThreads[] = {
 };
 
 /// Directions from the rod's middle: steeply along the axis from above and below, then further off it.
-const NOXMABMathVector kEyes[] = {
-    {0.012, 0.007, 1}, {-0.02, 0.03, -1}, {0.15, -0.1, 1}, {1, 0.6, 0.5}, {0.7, -1, 0.05}};
+const NOXMABMathVector kEyes[] = {{0.012, 0.007, 1},   {0.0086, -0.0013, 1}, {-0.02, 0.03, -1},
+                                  {0.15, -0.1, 1},     {0.67, -0.23, 0.71},  {0.66, 0.26, -0.71},
+                                  {-0.82, 0.46, 0.34}, {1, 0.6, 0.5},        {0.7, -1, 0.05}};
 constexpr double kEyeDistance = 40;
 
 struct KnownWrongRow {
   std::string_view scene;
   int eye;  ///< In `kEyes`.
   bool perspective;
+  std::string_view cause;
 };
 
-/// Their walks do not close, though rays find every line right. Within a degree of the axis, and within ten in
-/// perspective, a cut of a flank along its ruling starts on the root edge right under the root edge of the turn above,
-/// which crosses it in the view within a hair of that node: a crossing at the start of a stretch spoils its walk, and
-/// the stretch is sampled. Seen nearly across the axis in perspective, the core's outline in the root between two
-/// turns crosses the outline of the flank below 4e-5 from the root edge, where that outline ends too, and gains a
-/// layer that its end node does not hold. They must leave the list once they are right.
+// Seen within a degree of the axis, or ten degrees in perspective, a cut of a flank along its ruling starts on the
+// root edge right under the root edge of the turn above, which crosses it in the view within a hair of that node: a
+// crossing at the start of a stretch spoils its walk, and the stretch is sampled. Rays find every line right.
+constexpr std::string_view kSpoiledAtCut = "a crossing on the node of a cut spoils the walk";
+// A node where a cut of a flank meets the root edge lies, in the view, within 0.005 of the crest edge of the turn
+// above, and its count misses the face beyond that edge: the stretches of root edge on both sides of it, a twelfth of
+// a turn each, are drawn with the wrong visibility.
+constexpr std::string_view kNodeUnderCrest = "a node of a cut under the crest edge above misses a layer";
+
+/// They must leave the list once they are right.
 constexpr KnownWrongRow kKnownWrongRows[] = {
-    {"three turns, one face to a flank", 0, false},
-    {"three turns, one face to a flank", 2, true},
-    {"three turns and a third, faces of 400 degrees", 0, false},
-    {"three turns and a third, faces of 400 degrees", 4, true},
-    {"three turns, flanks of few patches", 0, false},
-    {"three turns, flanks of few patches", 2, true},
+    {"three turns, one face to a flank", 0, false, kSpoiledAtCut},
+    {"three turns, one face to a flank", 3, true, kSpoiledAtCut},
+    {"three turns, one face to a flank", 4, true, kNodeUnderCrest},
+    {"three turns, one face to a flank", 5, true, kNodeUnderCrest},
+    {"three turns and a third, faces of 400 degrees", 0, false, kSpoiledAtCut},
+    {"three turns and a third, faces of 400 degrees", 1, false, "a twelfth of a turn of crest edge drawn hidden"},
+    {"three turns and a third, faces of 400 degrees", 4, true, "three walks unclosed, rays find it right"},
+    {"three turns and a third, faces of 400 degrees", 8, true,
+     "the core's outline between two turns crosses the flank's outline 4e-5 from the root edge, where that ends too, "
+     "and gains a layer that its end node does not hold"},
+    {"400 degrees, one face to a flank", 6, true, "a walk unclosed, rays find it right"},
+    {"three turns, flanks of few patches", 0, false, kSpoiledAtCut},
+    {"three turns, flanks of few patches", 3, true, kSpoiledAtCut},
+    {"three turns, flanks of few patches", 4, true, kNodeUnderCrest},
+    {"three turns, flanks of few patches", 5, true, kNodeUnderCrest},
 };
 
-bool IsKnownWrong(std::string_view scene, int eye, bool perspective) {
-  return std::ranges::any_of(kKnownWrongRows, [&](const KnownWrongRow& row) {
-    return row.scene == scene && row.eye == eye && row.perspective == perspective;
+const KnownWrongRow* FindKnownWrong(std::string_view scene, int eye, bool perspective) {
+  const auto row = std::ranges::find_if(kKnownWrongRows, [&](const KnownWrongRow& known) {
+    return known.scene == scene && known.eye == eye && known.perspective == perspective;
   });
+  return row == std::end(kKnownWrongRows) ? nullptr : row;
 }
 
 TEST(ThreadedRod, HidesEachTurnsRootBehindTheNextTurn) {
@@ -365,9 +381,12 @@ TEST(ThreadedRod, HidesEachTurnsRootBehindTheNextTurn) {
               return IsHidden(scene.thread, point, toEye, isSilhouette);
             });
         const bool isRight = view.unclosedWalks == 0 && TotalLength(wrong) < 0.1;
-        EXPECT_EQ(isRight, !IsKnownWrong(scene.name, eyeIndex, perspective))
+
+        const KnownWrongRow* known = FindKnownWrong(scene.name, eyeIndex, perspective);
+        EXPECT_EQ(isRight, known == nullptr)
             << view.parts.size() << " parts, " << view.unclosedWalks << " walks unclosed, " << TotalLength(wrong)
-            << " wrong; take a row that is now right off the list";
+            << " wrong" << (known ? "; listed for: " : "") << (known ? known->cause : "")
+            << (known ? "; take the row off the list" : "");
       }
     }
   }
