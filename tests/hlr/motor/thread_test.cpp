@@ -334,9 +334,10 @@ struct KnownWrongRow {
 // root edge right under the root edge of the turn above, which crosses it in the view within a hair of that node: a
 // crossing at the start of a stretch spoils its walk, and the stretch is sampled. Rays find every line right.
 constexpr std::string_view kSpoiledAtCut = "a crossing on the node of a cut spoils the walk";
-// A node where a cut of a flank meets the root edge lies, in the view, within 0.005 of the crest edge of the turn
-// above, and its count misses the face beyond that edge: the stretches of root edge on both sides of it, a twelfth of
-// a turn each, are drawn with the wrong visibility.
+// A node where a cut of a flank meets the root edge lies, in the view, within 0.005 of the lower crest edge of the
+// turn above, and the ray from it passes through that turn's corner for 0.02: its count misses the crest face there,
+// none of whose regions that are tested at the node both boxes it and answers a layer. The stretches of root edge on
+// both sides of the node, a twelfth of a turn each, are drawn with the wrong visibility.
 constexpr std::string_view kNodeUnderCrest = "a node of a cut under the crest edge above misses a layer";
 
 /// They must leave the list once they are right.
