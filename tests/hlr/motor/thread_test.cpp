@@ -337,7 +337,8 @@ constexpr std::string_view kSpoiledAtCut = "a crossing on the node of a cut spoi
 // A node where a cut of a flank meets the root edge lies, in the view, within 0.005 of the lower crest edge of the
 // turn above, and the ray from it passes through that turn's corner for 0.02: its count misses the crest face there,
 // none of whose regions that are tested at the node both boxes it and answers a layer. The stretches of root edge on
-// both sides of the node, a twelfth of a turn each, are drawn with the wrong visibility.
+// both sides of the node, a twelfth of a turn each, are drawn with the wrong visibility. With a tenth of the sag of
+// these tests they are right: the node lies within the sag of the crest edge's chords.
 constexpr std::string_view kNodeUnderCrest = "a node of a cut under the crest edge above misses a layer";
 
 /// They must leave the list once they are right.
