@@ -8,12 +8,14 @@
 #include "hlr/motor/driver/exact_motor.h"
 #include "hlr/motor/records/trace.h"
 #include "hlr/motor/records/vector_math.h"
+#include "hlr/motor/visibility/count_walk.h"
 
 namespace {
 
-void TraceUnclosedWalks(void* stream, const NOXMABHLRMotorView&) {
+/// Each walk that falls back to sampling writes a line at one of these levels.
+void TraceFallbacks(void* stream, const NOXMABHLRMotorView&) {
   motorTrace.stream = static_cast<std::ostream*>(stream);
-  motorTrace.Level(TraceTopic::kVisibility) = 4;
+  motorTrace.Level(TraceTopic::kVisibility) = std::max(kUnclosedWalkLevel, kDoubtedWalkLevel);
 }
 
 void ReadParts(NOXMABHLRResultBrowserBase& browser, std::vector<DrawnView::Part>& parts) {
@@ -33,10 +35,13 @@ NOXMABMathVector ToEye(const NOXMABHLRCamera& camera, const NOXMABMathPoint& poi
   return UnitVector(camera.eye - (camera.kind == ProjectionKind::kPerspective ? point : camera.target));
 }
 
-/// A silhouette is drawn a little inside its surface, so its ray may graze that surface on the way out.
+/// A silhouette is drawn a little inside its surface, so its ray may graze that surface on the way out. Another face
+/// that the ray meets at a glancing angle, such as the rim of a bore round a pin seen almost edge-on, still hides it.
 bool IsHidden(const KnownScene& scene, const NOXMABMathPoint& point, const NOXMABMathVector& toEye, bool isSilhouette) {
   const auto hides = [&](const KnownShape::Hit& hit) {
-    return hit.distance > 1e-4 && !(isSilhouette && hit.distance < 3 && hit.cosine < 0.08);
+    const bool grazesOwnSurface =
+        hit.startsOffBy < 0.05 && hit.startCosine < 0.03 && hit.distance < 3 && hit.cosine < 0.08;
+    return hit.distance > 1e-4 && !(isSilhouette && grazesOwnSurface);
   };
   return std::any_of(scene.begin(), scene.end(), [&](const KnownShape& shape) {
     const auto hits = shape.Hits({point.x, point.y, point.z}, {toEye.x, toEye.y, toEye.z});
@@ -54,16 +59,16 @@ void AddShapes(WalkedScene& walked, const KnownScene& scene) {
   for (const KnownShape& shape : scene) walked.Add(ParseModel(shape.text).bodies.front().body, shape.placement);
 }
 
-DrawnView Draw(WalkedScene& scene, const NOXMABHLRCamera& camera) {
+DrawnView Draw(WalkedScene& scene, const NOXMABHLRCamera& camera, bool decidesVisibility) {
   scene.Entities().ResetTemporaries();
   std::ostringstream trace;
   const BrowserReference browser(new NOXMABHLRResultBrowserBase);
   const auto motor = NOXMABHLRExactMotor::Create();
   const NOXMABMathVector right =
       Cross(camera.target - camera.eye, ChooseUpVector(NOXMABMathK, ToEye(camera, camera.target), 0.1));
-  motor->SetView({&scene.Entities(), camera, Cross(right, camera.target - camera.eye), right});
+  motor->SetView({&scene.Entities(), camera, Cross(right, camera.target - camera.eye), right, decidesVisibility});
   motor->SetSettings(kTestSettings);
-  motor->SetCallbacks({.beforeRun = TraceUnclosedWalks, .context = static_cast<std::ostream*>(&trace)});
+  motor->SetCallbacks({.beforeRun = TraceFallbacks, .context = static_cast<std::ostream*>(&trace)});
   motor->SetResultBrowser(browser.get());
   motor->Run();
 
