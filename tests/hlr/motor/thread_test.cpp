@@ -349,11 +349,12 @@ constexpr KnownWrongRow kKnownWrongRows[] = {
     {"three turns, one face to a flank", 5, true, kNodeUnderCrest},
     {"three turns and a third, faces of 400 degrees", 0, false, kSpoiledAtCut},
     {"three turns and a third, faces of 400 degrees", 1, false, "a twelfth of a turn of crest edge drawn hidden"},
-    {"three turns and a third, faces of 400 degrees", 4, true, "three walks unclosed, rays find it right"},
+    {"three turns and a third, faces of 400 degrees", 4, true,
+     "three walks fall back to sampling, and rays find it right"},
     {"three turns and a third, faces of 400 degrees", 8, true,
      "the core's outline between two turns crosses the flank's outline 4e-5 from the root edge, where that ends too, "
      "and gains a layer that its end node does not hold"},
-    {"400 degrees, one face to a flank", 6, true, "a walk unclosed, rays find it right"},
+    {"400 degrees, one face to a flank", 6, true, "a walk falls back to sampling, and rays find it right"},
     {"three turns, flanks of few patches", 0, false, kSpoiledAtCut},
     {"three turns, flanks of few patches", 3, true, kSpoiledAtCut},
     {"three turns, flanks of few patches", 4, true, kNodeUnderCrest},
@@ -382,12 +383,12 @@ TEST(ThreadedRod, HidesEachTurnsRootBehindTheNextTurn) {
             FindWrongSpans(view, [&](const NOXMABMathPoint& point, const NOXMABMathVector& toEye, bool isSilhouette) {
               return IsHidden(scene.thread, point, toEye, isSilhouette);
             });
-        const bool isRight = view.unclosedWalks == 0 && TotalLength(wrong) < 0.1;
+        const bool isRight = view.fallbacks == 0 && TotalLength(wrong) < 0.1;
 
         const KnownWrongRow* known = FindKnownWrong(scene.name, eyeIndex, perspective);
         EXPECT_EQ(isRight, known == nullptr)
-            << view.parts.size() << " parts, " << view.unclosedWalks << " walks unclosed, " << TotalLength(wrong)
-            << " wrong" << (known ? "; listed for: " : "") << (known ? known->cause : "")
+            << view.parts.size() << " parts, " << view.fallbacks << " walks fell back to sampling, "
+            << TotalLength(wrong) << " wrong" << (known ? "; listed for: " : "") << (known ? known->cause : "")
             << (known ? "; take the row off the list" : "");
       }
     }
