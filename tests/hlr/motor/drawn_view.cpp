@@ -79,6 +79,12 @@ DrawnView Draw(WalkedScene& scene, const NOXMABHLRCamera& camera, bool decidesVi
 }
 
 std::vector<WrongSpan> FindWrongSpans(const DrawnView& view, const KnownScene& scene) {
+  return FindWrongSpans(view, [&](const NOXMABMathPoint& point, const NOXMABMathVector& toEye, bool isSilhouette) {
+    return IsHidden(scene, point, toEye, isSilhouette);
+  });
+}
+
+std::vector<WrongSpan> FindWrongSpans(const DrawnView& view, const HiddenTest& isHidden) {
   constexpr int kSamples = 32;
   // Closer together towards the ends of a part, which is where it is most often wrong.
   const auto ratioOf = [](double sample) { return (1 - std::cos(kPi * sample / kSamples)) / 2; };
@@ -88,7 +94,7 @@ std::vector<WrongSpan> FindWrongSpans(const DrawnView& view, const KnownScene& s
     for (int i = 0; i < kSamples; ++i) {
       const NOXMABMathPoint point = part.PointAt(ratioOf(i + 0.5));
       const NOXMABMathVector toEye = ToEye(view.camera, point);
-      if (IsHidden(scene, point, toEye, part.isSilhouette) == (part.visibility == PartVisibility::kHidden)) continue;
+      if (isHidden(point, toEye, part.isSilhouette) == (part.visibility == PartVisibility::kHidden)) continue;
       wrong.push_back({&part, point, Across(part.PointAt(ratioOf(i + 1)) - part.PointAt(ratioOf(i)), toEye).Norm()});
     }
   }

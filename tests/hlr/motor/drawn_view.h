@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "hlr/framework/compute/internal_motor.h"
@@ -37,5 +38,9 @@ struct WrongSpan {
   double lengthInView;
 };
 
+/// Whether a ray from a point of a part to the eye meets the solid; the point may lie a hair inside its face.
+using HiddenTest = std::function<bool(const NOXMABMathPoint& point, const NOXMABMathVector& toEye, bool isSilhouette)>;
+
 std::vector<WrongSpan> FindWrongSpans(const DrawnView& view, const KnownScene& scene);
+std::vector<WrongSpan> FindWrongSpans(const DrawnView& view, const HiddenTest& isHidden);
 double TotalLength(const std::vector<WrongSpan>& spans);
