@@ -13,19 +13,11 @@
 
 namespace {
 
-constexpr double kThinningRatio = 0.1;    ///< Of the mean step: a point with a shorter step on either side is dropped.
-constexpr double kRefinementRatio = 0.3;  ///< Of the mean step: a step at least this long is halved.
-// No shorter step is halved for its length alone (only where the contour strays from its chord). An analytic surface's
-// parameters are angles and lengths of its own shape, so there the step is measured in the parameter plane. Any other
-// surface may be parameterised in any way (its knots scaled by 1e-3 drew wavy_sheet and twisted_column in chords), so
-// there the step is measured in the model, and the finest is the lesser of a share of the face's extent and a number of
-// sags: the first keeps the refinement of a model that is scaled down, the second that of the sweep's views of
-// wavy_sheet, knob and twisted_column.
-constexpr double kFinestAnalyticRefinement = 0.1;
-constexpr double kFinestShareOfFace = 0.05;
-constexpr double kFinestRefinementInSags = 20;
-constexpr int kDeepestRefinement = 11;  ///< Halvings of one step, at the most.
-constexpr double kProbeRatio = 0.01;    ///< Of the step that is halved.
+constexpr double kThinningRatio = 0.1;     ///< Of the mean step: a point with a shorter step on either side is dropped.
+constexpr double kRefinementRatio = 0.3;   ///< Of the mean step: a step at least this long is halved.
+constexpr double kFinestRefinement = 0.1;  ///< In the parameter plane: no shorter step is ever halved.
+constexpr int kDeepestRefinement = 11;     ///< Halvings of one step, at the most.
+constexpr double kProbeRatio = 0.01;       ///< Of the step that is halved.
 /// Of the sag: how far the contour may stray from a step's chord, so that the curve through the points, and the
 /// chords that it is drawn with, stay within the sag.
 constexpr double kSagShare = 0.5;
@@ -69,8 +61,6 @@ class Refinement {
       : found_(found),
         box_(box),
         longestStep_(longestStep),
-        finestStep_(std::min(kFinestRefinementInSags * std::sqrt(motorState.tolerances.Sag2),
-                             kFinestShareOfFace * LengthInModel(Diagonal(box)))),
         farthestStray_(kSagShare * std::sqrt(motorState.tolerances.Sag2)) {}
 
   /// All or nothing.
@@ -92,7 +82,7 @@ class Refinement {
   bool RefineChainStep(NOXcSnode& from, int depth) const {
     const NOXMABMath2DVector step = from.next->uv.Difference(from.uv);
     if (depth >= kDeepestRefinement) return true;
-    const bool isLong = step.Norm() >= longestStep_ && !IsFine(step);
+    const bool isLong = step.Norm() >= longestStep_;
     if (!isLong && EstimatedStray(from) < farthestStray_) return true;
 
     const auto root = RootSearch(found_.face).RootAcross(from.uv.Translate(0.5 * step), ProbeAcross(step));
@@ -102,16 +92,6 @@ class Refinement {
     NOXcSnode& middle = *new NOXcSnode(point, *root);
     from.InsertAfter(middle);
     return RefineChainStep(from, depth + 1) && RefineChainStep(middle, depth + 1);
-  }
-
-  bool IsFine(const NOXMABMath2DVector& step) const {
-    if (found_.face.SpecType() != SurfaceSpecType::kGeneral) return step.Norm() < kFinestAnalyticRefinement;
-    return LengthInModel(step) < finestStep_;
-  }
-
-  /// Through the face's tolerances, which are `Tol` as steps of u and of v: at most the length in the model.
-  double LengthInModel(const NOXMABMath2DVector& step) const {
-    return Tol() * std::hypot(step.x / found_.face.uTolerance, step.y / found_.face.vTolerance);
   }
 
   NOXMABMath2DVector ProbeAcross(const NOXMABMath2DVector& step) const {
@@ -129,7 +109,6 @@ class Refinement {
   const FaceSilhouettes& found_;
   const NOXMABSurLimits& box_;
   double longestStep_;
-  double finestStep_;
   double farthestStray_;
 };
 
@@ -142,7 +121,7 @@ NOXMABHLRPCurveTemp* BuildChainPCurve(const FaceSilhouettes& found, const ChainS
   if (!isRuling) {
     const double meanStep = MeanStep(span);
     Thin(span, kThinningRatio * meanStep);
-    Refinement(found, gridBox, kRefinementRatio * meanStep).Refine(span);
+    Refinement(found, gridBox, std::max(kRefinementRatio * meanStep, kFinestRefinement)).Refine(span);
   }
   NOXMABSetOfSurParams params(span.first.uv, span.CountBetween());
   int count = 0;
