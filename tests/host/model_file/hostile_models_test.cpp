@@ -1,0 +1,117 @@
+#include <gmock/gmock.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+
+#include "tests/support/gallery.h"
+#include "tests/support/saved_text.h"
+
+namespace {
+
+using std::chrono::steady_clock;
+
+/// However absurd the geometry, a model is refused before anything costly is done with it.
+constexpr std::chrono::milliseconds kQuickly{500};
+
+std::string ErrorOf(std::string_view text) {
+  const std::size_t entitiesBefore = LiveEntities();
+  try {
+    ParseModel(text);
+  } catch (const ModelFileError& error) {
+    EXPECT_EQ(LiveEntities(), entitiesBefore);
+    return error.what();
+  }
+  return "no error";
+}
+
+std::string TextOf(const std::string& path) {
+  std::ostringstream text;
+  text << std::ifstream(path).rdbuf();
+  return text.str();
+}
+
+TEST(HostileModels, AreRefusedWithTheirLineAtOnce) {
+  const struct {
+    const char* name;
+    const char* error;
+  } kRefused[] = {
+      // Control points moved far away: before these were refused, drawing them ran for minutes or raised.
+      {"vase_control_point_far_off", "line 8: the spline reaches far off the model"},
+      {"knob_edge_control_point_far_off", "line 8: the spline reaches far off the model"},
+      {"wavy_sheet_edge_control_point_far_off", "line 19: the spline reaches far off the model"},
+      {"cam_edge_control_point_far_off", "line 1: the spline reaches far off the model"},
+      {"spline_bulge_1e8", "line 6: the spline reaches far off the model"},
+      // Faces moved away from their edges.
+      {"plane_tilted", "line 11: the edge lies off its face"},
+      {"plane_offset_1e6", "line 11: the edge lies off its face"},
+      {"cone_apex_on_wrong_vertex", "line 5: the apex lies off its face"},
+      // Faces that do not enclose their solid.
+      {"face_reversed_sense", "line 32: the loops wind against the face's normal"},
+      {"face_duplicated", "line 32: the face uses an edge in the same sense as another face"},
+  };
+  for (const auto& [name, error] : kRefused) {
+    SCOPED_TRACE(name);
+    const std::string text = TextOf(HostileModelPath(name));
+    ASSERT_FALSE(text.empty());
+    const auto start = steady_clock::now();
+    EXPECT_EQ(ErrorOf(text), error);
+    EXPECT_LT(steady_clock::now() - start, kQuickly);
+  }
+}
+
+TEST(HostileModels, AFaceMayLieOffItsEdgesByAThousandthOfTheModel) {
+  // The box measures 80 x 50 x 30, so its size is the root of 9800, and its top may lie 0.0990 off its edges.
+  const std::string box = TextOf(GalleryPath("box"));
+  const std::string top = "face forward plane -40 -25 15";
+  ASSERT_NE(box.find(top), std::string::npos);
+  const struct {
+    const char* height;
+    const char* error;
+  } kTops[] = {
+      {"15.098", "no error"},
+      {"14.902", "no error"},
+      {"15.1", "line 11: the edge lies off its face"},
+      {"14.9", "line 11: the edge lies off its face"},
+  };
+  for (const auto& [height, error] : kTops) {
+    std::string moved = box;
+    moved.replace(moved.find(top), top.size(), std::string("face forward plane -40 -25 ") + height);
+    EXPECT_EQ(ErrorOf(moved), error) << height;
+  }
+}
+
+TEST(HostileModels, AnEmptyBodyIsReadAndACutOffOneIsNot) {
+  const Model model = ReadModelFile(HostileModelPath("empty_body_beside_a_box"));
+  ASSERT_EQ(model.bodies.size(), 2U);
+  EXPECT_EQ(model.bodies[0].body->lump()->shell()->face(), nullptr);
+  EXPECT_NE(model.bodies[1].body->lump()->shell()->face(), nullptr);
+
+  EXPECT_EQ(ErrorOf("body solid"), "line 1: the model has no face");
+  EXPECT_EQ(ErrorOf("body solid vertex 1 0 0 0"), "line 1: the body has no face");
+}
+
+TEST(HostileModels, ASheetMayNotHoldAFaceTwice) {
+  constexpr std::string_view kSquare = R"(body sheet
+vertex 1 0 0 0
+vertex 2 10 0 0
+vertex 3 10 10 0
+vertex 4 0 10 0
+edge 1 1 2 line 0 10 0 0 0 1 0 0
+edge 2 2 3 line 0 10 10 0 0 0 1 0
+edge 3 4 3 line 0 10 0 10 0 1 0 0
+edge 4 1 4 line 0 10 0 0 0 0 1 0
+face forward plane 0 0 0 0 0 1 1 0 0
+  loop 1 2 -3 -4
+)";
+  const std::string kUnder = "face reversed plane 0 0 0 0 0 1 1 0 0\n  loop 4 3 -2 -1\n";
+  const std::string kAgain = "face forward plane 0 0 0 0 0 1 1 0 0\n  loop 1 2 -3 -4\n";
+  const std::string kClockwise = "face forward plane 0 0 0 0 0 1 1 0 0\n  loop 4 3 -2 -1\n";
+  EXPECT_EQ(ErrorOf(kSquare), "no error");
+  EXPECT_EQ(ErrorOf(std::string(kSquare) + kUnder), "no error") << "both sides of a sheet";
+  EXPECT_EQ(ErrorOf(std::string(kSquare) + kAgain), "line 12: the face uses an edge in the same sense as another face");
+  EXPECT_EQ(ErrorOf(std::string(kSquare).replace(kSquare.find("face"), kClockwise.size(), kClockwise)),
+            "line 10: the loops wind against the face's normal");
+}
+
+}  // namespace
