@@ -116,6 +116,35 @@ void CheckEdgeUses(const ModelRecords& body) {
   }
 }
 
+/// Points spread over the whole of a surface that closes on itself; a face without loops covers it all.
+std::vector<NOXposition> PointsAllOver(const surface& shape) {
+  constexpr double kFractions[][2] = {{0.3, 0.6}, {0.7, 0.2}, {0.55, 0.45}};
+  const NOXpar_box range = shape.param_range();
+  std::vector<NOXposition> points;
+  for (const auto& [u, v] : kFractions) {
+    points.push_back(shape.eval_position({range.u_range().interpolate(u), range.v_range().interpolate(v)}));
+  }
+  return points;
+}
+
+/// Faces without loops (whole spheres, tori and closed splines) have no edges to tell that one of them is given twice.
+void CheckWholeFacesDiffer(const ModelRecords& model) {
+  const double widestGap = kGapPerSize * WholeBox(model).diagonal().len();
+  std::vector<Record<FACE>> seen;
+  for (const Record<FACE>& record : model.faces) {
+    if (record.entity->loop()) continue;
+    const std::vector<NOXposition> points = PointsAllOver(record.entity->geometry()->equation());
+    for (const auto& [face, line] : seen) {
+      const surface& earlier = face->geometry()->equation();
+      const bool onEarlier =
+          std::ranges::none_of(points, [&](const NOXposition& p) { return IsOff(earlier, p, widestGap); });
+      if (face->shell() == record.entity->shell() && onEarlier)
+        WordReader::FailAt(record.line, "the face is given twice");
+    }
+    seen.push_back(record);
+  }
+}
+
 /// Twice the area that a loop encloses, along the normal `up` of its plane, from the polygon through points of its
 /// edges.
 double TwiceAreaWithin(const LOOP& loop, const NOXunit_vector& up) {
@@ -154,5 +183,6 @@ void CheckGaps(const ModelRecords& model) {
 
 void CheckEnclosure(const ModelRecords& model) {
   CheckEdgeUses(model);
+  CheckWholeFacesDiffer(model);
   CheckPlanesBounded(model);
 }

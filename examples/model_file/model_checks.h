@@ -25,6 +25,7 @@ struct ModelRecords {
 /// model, an edge or a vertex that lies off one of its faces by more than the gaps that the format allows.
 void CheckGaps(const ModelRecords& model);
 
-/// Refuses bodies whose faces do not enclose it consistently: an edge used twice in the same sense, as by a face given
-/// twice, and a face on a plane whose loops wind against its normal, so that it would be unbounded.
+/// Refuses bodies whose faces do not enclose them consistently: an edge used twice in the same sense, as by a face
+/// given twice, a face without loops that covers the surface of another, and a face on a plane whose loops wind against
+/// its normal, so that it would be unbounded.
 void CheckEnclosure(const ModelRecords& model);

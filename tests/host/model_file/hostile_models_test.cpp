@@ -114,4 +114,20 @@ face forward plane 0 0 0 0 0 1 1 0 0
             "line 10: the loops wind against the face's normal");
 }
 
+TEST(HostileModels, AWholeFaceMayNotBeGivenTwice) {
+  const struct {
+    const char* text;
+    const char* error;
+  } kBalls[] = {
+      {"body solid face forward sphere 0 0 0 0 0 1 1 0 0 40\nface forward sphere 0 0 0 0 0 1 1 0 0 40",
+       "line 2: the face is given twice"},
+      {"body solid face forward sphere 0 0 0 0 0 1 1 0 0 40\nface reversed sphere 0 0 0 1 0 0 0 1 0 40.01",
+       "line 2: the face is given twice"},
+      {"body solid face forward sphere 0 0 0 0 0 1 1 0 0 40\nface reversed sphere 0 0 0 0 0 1 1 0 0 30", "no error"},
+      {"body solid face forward sphere 0 0 0 0 0 1 1 0 0 40\nbody solid face forward sphere 0 0 0 0 0 1 1 0 0 40",
+       "no error"},
+  };
+  for (const auto& [text, error] : kBalls) EXPECT_EQ(ErrorOf(text), error) << text;
+}
+
 }  // namespace
