@@ -50,6 +50,10 @@ TEST(HostileInput, AnEmptyBodyAddsNothing) {
     const ENTITY_LIST without = Compute(alone.body_list(), view);
     EXPECT_FALSE(without.empty());
     EXPECT_EQ(StretchesOf(withEmpty), StretchesOf(without));
+    EXPECT_TRUE(Compute(ENTITY_LIST{beside.bodies[0].body}, view).empty());
+    tavik_options given;
+    given.set_self_calibrate(0);
+    EXPECT_TRUE(Compute(ENTITY_LIST{beside.bodies[0].body}, view, 0, &given).empty());
   }
 }
 
