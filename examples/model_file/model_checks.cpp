@@ -60,13 +60,15 @@ void CheckControlPoints(const ModelRecords& model) {
   for (const auto& [edge, line] : model.edges) {
     const auto* const shape =
         edge->geometry() ? dynamic_cast<const spline_curve*>(&edge->geometry()->equation()) : nullptr;
-    if (shape && LiesFarOff(shape->controlPoints, box))
+    if (shape && LiesFarOff(shape->controlPoints, box)) {
       WordReader::FailAt(line, "the spline reaches far off the model");
+    }
   }
   for (const auto& [face, line] : model.faces) {
     const auto* const shape = dynamic_cast<const spline*>(&face->geometry()->equation());
-    if (shape && LiesFarOff(shape->controlPoints, box))
+    if (shape && LiesFarOff(shape->controlPoints, box)) {
       WordReader::FailAt(line, "the spline reaches far off the model");
+    }
   }
 }
 
@@ -98,19 +100,19 @@ void CheckEdgesOnFaces(const ModelRecords& model) {
   }
 }
 
-int LineOf(const ModelRecords& body, const FACE* face) {
-  return std::ranges::find(body.faces, face, &Record<FACE>::entity)->line;
+int LineOf(const ModelRecords& model, const FACE* face) {
+  return std::ranges::find(model.faces, face, &Record<FACE>::entity)->line;
 }
 
 /// An edge is used at most once in each sense. That it is used in both on a solid is how a cut-off file shows, and
 /// the body's reader tells it.
-void CheckEdgeUses(const ModelRecords& body) {
-  for (const auto& [edge, line] : body.edges) {
+void CheckEdgeUses(const ModelRecords& model) {
+  for (const auto& [edge, line] : model.edges) {
     if (!edge->geometry()) continue;
     std::map<Sense, const COEDGE*> uses;
     for (const COEDGE* coedge : edge->coedges()) {
       if (!uses.emplace(coedge->sense(), coedge).second) {
-        WordReader::FailAt(LineOf(body, coedge->face()), "the face uses an edge in the same sense as another face");
+        WordReader::FailAt(LineOf(model, coedge->face()), "the face uses an edge in the same sense as another face");
       }
     }
   }
@@ -138,8 +140,9 @@ void CheckWholeFacesDiffer(const ModelRecords& model) {
       const surface& earlier = face->geometry()->equation();
       const bool onEarlier =
           std::ranges::none_of(points, [&](const NOXposition& p) { return IsOff(earlier, p, widestGap); });
-      if (face->shell() == record.entity->shell() && onEarlier)
+      if (face->shell() == record.entity->shell() && onEarlier) {
         WordReader::FailAt(record.line, "the face is given twice");
+      }
     }
     seen.push_back(record);
   }
@@ -150,11 +153,13 @@ void CheckWholeFacesDiffer(const ModelRecords& model) {
 double TwiceAreaWithin(const LOOP& loop, const NOXunit_vector& up) {
   std::vector<NOXposition> corners;
   for (const COEDGE* coedge : loop.coedges()) {
+    if (!coedge->edge()->geometry()) continue;  // A point, which encloses nothing.
     std::vector<NOXposition> points = PointsOf(*coedge->edge());
     if (coedge->sign_along_curve() < 0) std::ranges::reverse(points);
     corners.insert(corners.end(), points.begin(), points.end() - 1);
   }
   NOXvector twiceArea;
+  if (corners.empty()) return 0;
   for (std::size_t i = 0; i < corners.size(); ++i) {
     twiceArea += cross(corners[i] - corners[0], corners[(i + 1) % corners.size()] - corners[0]);
   }
@@ -163,8 +168,8 @@ double TwiceAreaWithin(const LOOP& loop, const NOXunit_vector& up) {
 
 /// A face lies to the left of its loops seen from the side to which it points, so on a plane its outer loop winds
 /// round that normal and its holes against it: their areas add up to that of the face.
-void CheckPlanesBounded(const ModelRecords& body) {
-  for (const auto& [face, line] : body.faces) {
+void CheckPlanesBounded(const ModelRecords& model) {
+  for (const auto& [face, line] : model.faces) {
     const auto* const shape = dynamic_cast<const plane*>(&face->geometry()->equation());
     if (!shape) continue;
     const NOXunit_vector up = face->sense() == Sense::kForward ? shape->normal : -shape->normal;

@@ -130,4 +130,9 @@ TEST(HostileModels, AWholeFaceMayNotBeGivenTwice) {
   for (const auto& [text, error] : kBalls) EXPECT_EQ(ErrorOf(text), error) << text;
 }
 
+TEST(HostileModels, APlaneRoundAPointIsRefused) {
+  EXPECT_EQ(ErrorOf("body sheet vertex 1 0 0 0 edge 1 1 1 apex\nface forward plane 0 0 0 0 0 1 1 0 0 loop 1"),
+            "line 2: the loops wind against the face's normal");
+}
+
 }  // namespace
