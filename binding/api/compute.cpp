@@ -91,16 +91,22 @@ std::vector<tavik_edge_record> ComputeRecords(const Scene& scene, const ViewRequ
   return RecordParts(*browser, {dropShortParts ? options.get_resolution() : 0, scene.allowed_edges()});
 }
 
+/// With `journaled` and the caller's journal on, the call is written into that journal: the form over occurrences
+/// before its arguments are checked, the form over bodies after, so that a list without bodies is written too.
 template <class List>
 outcome ComputeInApiFrame(const List& list, const ViewRequest& view, ResultForm form, ENTITY_LIST& edges,
-                          tavik_options* options, const TolmOptions* tolmOptions) {
+                          tavik_options* options, const TolmOptions* tolmOptions, bool journaled) {
+  const bool journalOn = journaled && tolmOptions && tolmOptions->journal_on();
   tavik_options used = options ? *options : tavik_options();
   outcome result = AppendInApiFrame(tolmOptions, edges, [&](ENTITY_LIST& made) {
-    const Scene scene(list);
-    // The form over occurrences writes its journal before its arguments are checked, and the assembly form none.
-    if constexpr (std::is_same_v<List, ENTITY_LIST>) {
-      if (tolmOptions && tolmOptions->journal_on()) tavik_journal_compute(list, view, options, *tolmOptions);
+    if constexpr (std::is_same_v<List, VOID_LIST>) {
+      if (journalOn) tavik_journal_compute_occurrences(list, view, options, *tolmOptions);
     }
+    const Scene scene(list);
+    if constexpr (std::is_same_v<List, ENTITY_LIST>) {
+      if (journalOn) tavik_journal_compute(list, view, options, *tolmOptions);
+    }
+    scene.RequireMembers();
     MakeResultEntities(ComputeRecords(scene, view, used, options != nullptr), scene.members(), view, form, made);
   });
   if (result.ok() && options) *options = used;
@@ -112,19 +118,18 @@ outcome ComputeInApiFrame(const List& list, const ViewRequest& view, ResultForm 
 outcome tavik_compute_worker(const VOID_LIST& occurrences, const ViewRequest& view, ENTITY_LIST& edges,
                              tavik_options* options, const TolmOptions* tolmOptions, bool keepReferences) {
   const ResultForm form{.ofOccurrences = true, .keepReferences = keepReferences};
-  return ComputeInApiFrame(occurrences, view, form, edges, options, tolmOptions);
+  return ComputeInApiFrame(occurrences, view, form, edges, options, tolmOptions, /*journaled=*/false);
 }
 
 outcome api_tavik_compute(const ENTITY_LIST& bodies, int token, const NOXposition& eye, const NOXposition& target,
                           int perspective, ENTITY_LIST& edges, tavik_options* options, TolmOptions* tolmOptions) {
-  return ComputeInApiFrame(bodies, {token, eye, target, perspective}, ResultForm(), edges, options, tolmOptions);
+  return ComputeInApiFrame(bodies, {token, eye, target, perspective}, ResultForm(), edges, options, tolmOptions,
+                           /*journaled=*/true);
 }
 
 outcome api_tavik_compute(const VOID_LIST& occurrences, int token, const NOXposition& eye, const NOXposition& target,
                           int perspective, ENTITY_LIST& edges, tavik_options* options, TolmOptions* tolmOptions) {
-  const ViewRequest view{token, eye, target, perspective};
-  if (tolmOptions && tolmOptions->journal_on()) {
-    tavik_journal_compute_occurrences(occurrences, view, options, *tolmOptions);
-  }
-  return tavik_compute_worker(occurrences, view, edges, options, tolmOptions, /*keepReferences=*/true);
+  const ResultForm form{.ofOccurrences = true, .keepReferences = true};
+  return ComputeInApiFrame(occurrences, {token, eye, target, perspective}, form, edges, options, tolmOptions,
+                           /*journaled=*/true);
 }

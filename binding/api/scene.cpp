@@ -34,7 +34,6 @@ Scene::Scene(const ENTITY_LIST& bodies) {
   for (ENTITY* body : bodies) {
     if (Admit(body)) members_.push_back({body});
   }
-  RequireMembers();
 }
 
 Scene::Scene(const VOID_LIST& occurrences) {
@@ -48,7 +47,6 @@ Scene::Scene(const VOID_LIST& occurrences) {
       members_.push_back({occurrence.body(), transform, occurrence.user_data()[i]});
     }
   }
-  RequireMembers();
 }
 
 void Scene::AddTo(HLRComputer& computer) const {

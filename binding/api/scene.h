@@ -8,7 +8,7 @@
 #include "binding/results/result_entities.h"
 
 /// What a one-call computation is to draw: the bodies and faces of the caller's list, once for each placement.
-/// The constructors check the list, and raise `kNoBodiesFound` when it leaves nothing to draw.
+/// The constructors check the list; `RequireMembers` tells whether it leaves anything to draw.
 class Scene {
  public:
   explicit Scene(const ENTITY_LIST& bodies);
@@ -19,13 +19,15 @@ class Scene {
   /// The edges that the caller knows of. Null while the kernel does not check arguments.
   const ENTITY_LIST* allowed_edges() const { return allowedEdges_ ? &*allowedEdges_ : nullptr; }
 
+  /// Raises `kNoBodiesFound` when the list holds no body or face.
+  void RequireMembers() const;
+
   /// Member i becomes body number i + 1 of a new computer.
   void AddTo(HLRComputer& computer) const;
 
  private:
   /// Checks an entity of the caller's and notes its edges. Answers whether it is one to draw.
   bool Admit(ENTITY* entity);
-  void RequireMembers() const;
 
   std::vector<SceneMember> members_;
   std::optional<ENTITY_LIST> allowedEdges_;

@@ -13,11 +13,16 @@ ATTRIB_TAVIK_HATCH_LINES* ATTRIB_TAVIK_HATCH_LINES::attrib(const ENTITY* owner, 
                                                            double spacing, const NOXposition& start) {
   for (auto* found = find_attrib<ATTRIB_TAVIK_HATCH_LINES>(owner); found; found = find_next_attrib(found)) {
     if (found->spacing_ == spacing && same_vector(found->normal_, normal) && same_point(found->start_, start) &&
-        !found->points_.empty()) {
+        found->is_cache_entry()) {
       return found;
     }
   }
   return nullptr;
+}
+
+const std::vector<NOXposition>& ATTRIB_TAVIK_HATCH_LINES::hatch_line_list() const {
+  static const std::vector<NOXposition> kNone;
+  return points_ ? *points_ : kNone;
 }
 
 void ATTRIB_TAVIK_HATCH_LINES::split_owner(ENTITY*) { lose(); }

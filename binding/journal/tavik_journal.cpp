@@ -1,6 +1,7 @@
 #include "binding/journal/tavik_journal.h"
 
 #include "PublicInterfaces/qiv_body_occurrence.h"
+#include "host/services/messages.h"
 #include "host/topology/queries.h"
 
 namespace {
@@ -182,6 +183,10 @@ void tavik_journal_compute(const ENTITY_LIST& bodies, const ViewRequest& view, c
 
 void tavik_journal_compute_occurrences(const VOID_LIST& occurrences, const ViewRequest& view,
                                        const tavik_options* options, const TolmOptions& tolmOptions) {
+  // A call that cannot be replayed is not begun: an unfinished call would leave the journal inside it.
+  for (const void* occurrence : occurrences) {
+    if (!occurrence) sys_error(ApiError::kNullEntity);
+  }
   Journal(tolmOptions, "api_tavik_compute",
           [&](TAvikJournal& journal) { journal.write_compute_occurrences(occurrences, view, options, &tolmOptions); });
 }

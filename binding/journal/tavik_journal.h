@@ -41,6 +41,7 @@ class TAvikJournal : public TolmJournal {
 };
 
 /// Each writes one call of the function that calls it into the journal of `tolmOptions`, which must be on.
+/// The occurrence form raises `ApiError::kNullEntity` for a null occurrence, and then writes nothing.
 void tavik_journal_compute(const ENTITY_LIST& bodies, const ViewRequest& view, const tavik_options* options,
                            const TolmOptions& tolmOptions);
 void tavik_journal_compute_occurrences(const VOID_LIST& occurrences, const ViewRequest& view,

@@ -217,8 +217,11 @@ void FaceOpener::open_torus() {
     halve_pieces(par_axis::kU);
     return;
   }
-  if (loops.is_band() && loops.windsV) halve_pieces(par_axis::kV);
-  if (loops.is_band() && loops.windsU) halve_pieces(par_axis::kU);
+  if (loops.is_band()) {
+    if (loops.windsV) halve_pieces(par_axis::kV);
+    if (loops.windsU) halve_pieces(par_axis::kU);
+    return;
+  }
   halve_pieces_that_close(par_axis::kU);
   halve_pieces_that_close(par_axis::kV);
 }

@@ -121,7 +121,7 @@ void TAVIK_EDGE::visit_fields(EntityFields& fields) {
   if (!fields.saving() && !fields.restoring()) fields.reference(silhouette_);
 }
 
-/// A file holds either the curve or the points.
+/// A file holds either the curve or the points. Without references it holds no curve, so the points stand for it.
 void TAVIK_EDGE::visit_points(EntityFields& fields) {
   int count = curve_ && keepReferences_ ? 0 : GetNPoints();
   fields.count(count, kFloatsPerPoint);

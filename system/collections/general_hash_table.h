@@ -141,9 +141,12 @@ class NOXMABVYXHashTableWithCounter : public NOXMABVYXHashTableWithAssoc {
   std::int32_t AddOrIndex(HashKey key, HashKey initial);
 };
 
+/// Counting tables come few at a time, so their class pool carves blocks for three at once.
+inline constexpr int kCountTablesPerChunk = 3;
+
 /// A counting table with the default functions, from its class pool in the pool "TEMP".
 class NOXMABVYXCountHashTable : public NOXMABVYXHashTableWithCounter,
-                                public Pooled<NOXMABVYXCountHashTable, kTempPool> {
+                                public Pooled<NOXMABVYXCountHashTable, kTempPool, kCountTablesPerChunk> {
  public:
   using Pooled::operator delete;
   using Pooled::operator new;

@@ -6,11 +6,15 @@
 #include "system/memory/pool_tag.h"
 #include "system/memory/pooled.h"
 
+/// Blocks that the class pool of transactions carves at once: a few are open at a time.
+inline constexpr int kTransactionsPerChunk = 5;
+
 /// A group of deferred actions of one kind. Closing a transaction hands its actions to the innermost open
 /// transaction of the same kind, or, when none is open, runs them, the last added first. Open transactions form one
 /// process-wide stack, guarded by the memory layer's global lock when there is one; otherwise they belong to one
 /// thread. Actions run on the closing thread, under that lock.
-class NOXMABVYXTransaction : public NOXMABVYXVirtual, public Pooled<NOXMABVYXTransaction, kTempPool> {
+class NOXMABVYXTransaction : public NOXMABVYXVirtual,
+                             public Pooled<NOXMABVYXTransaction, kTempPool, kTransactionsPerChunk> {
  public:
   using Action = void (*)();
   using Pooled::operator delete;

@@ -53,6 +53,7 @@ void ReturnToSource(void* block, AllocationKind kind) {
   const bool isLast = counters.liveBlocks == 1;
   ReturnSystemMemory(block, kind, privateHeap);
   if (kind == AllocationKind::kPrivateHeap && isLast) delete std::exchange(privateHeap, nullptr);
+  if (kind == AllocationKind::kPoolAllocator && isLast) ReleasePoolOfKindS();
 }
 
 void* AllocateCounted(std::size_t words, AllocationKind kind) {
@@ -127,3 +128,5 @@ void* NOXMABVYXReallocate(std::size_t oldBytes, void* block, std::size_t newByte
 }
 
 AllocationCounters NOXMABVYXGetAllocationCounters() { return counters; }
+
+void NOXMABVYXCountObtainedRegion() { ++counters.regionsObtained; }

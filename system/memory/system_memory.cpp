@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <new>
+#include <utility>
 
 #include "system/core/internal_error.h"
 #include "system/platform/private_heap.h"
@@ -10,10 +11,15 @@
 
 namespace {
 
-/// The default pool of the allocation kind 's', made on first use.
+/// The default pool of the allocation kind 's': made on first use, and gone with the last live block.
+constinit NOXMABMemoryPool* poolOfKindS = nullptr;
+constexpr std::uint64_t kPoolOfKindSBytes = 32768;
+/// The pool's `Flush` mode that destroys it when it is empty.
+constexpr std::uint32_t kDestroyWhenEmpty = 1;
+
 NOXMABMemoryPool* KindPool() {
-  static NOXMABMemoryPool* pool = NOXMABSysPoolAllocator::CreatePool(0, 32768, nullptr);
-  return pool;
+  if (poolOfKindS == nullptr) poolOfKindS = NOXMABSysPoolAllocator::CreatePool(0, kPoolOfKindSBytes, nullptr);
+  return poolOfKindS;
 }
 
 }  // namespace
@@ -52,9 +58,14 @@ void ReturnSystemMemory(void* block, AllocationKind kind, PrivateHeap* heap) {
       UnmapVirtualMemory(block);
       break;
     case AllocationKind::kPoolAllocator:
-      NOXMABSysPoolAllocator::Free(block, KindPool());
+      Require(poolOfKindS != nullptr);
+      NOXMABSysPoolAllocator::Free(block, poolOfKindS);
       break;
     default:
       break;
   }
+}
+
+void ReleasePoolOfKindS() {
+  NOXMABSysPoolAllocator::DeletePool(std::exchange(poolOfKindS, nullptr), kDestroyWhenEmpty);
 }

@@ -10,5 +10,9 @@ class PrivateHeap;
 /// for any other kind. Only `kPrivateHeap` needs `heap`.
 void* TakeSystemMemory(std::size_t bytes, AllocationKind kind, PrivateHeap* heap = nullptr);
 
-/// Does nothing for any other kind. Raises the internal error for a block that is not from `heap`.
+/// Does nothing for any other kind. Raises the internal error for a block that is not from `heap`, and for a block of
+/// `kPoolAllocator` while that kind has no pool.
 void ReturnSystemMemory(void* block, AllocationKind kind, PrivateHeap* heap = nullptr);
+
+/// Destroys the pool of `kPoolAllocator`, which must then hold no block; the next request of that kind makes another.
+void ReleasePoolOfKindS();

@@ -24,7 +24,7 @@ bool SocketConnection::Connect(const char* host, std::uint16_t port, const char*
   const std::string service = std::to_string(port);
   const int status = getaddrinfo(host != nullptr ? host : "127.0.0.1", service.c_str(), &hints, &found);
   if (status != 0) {
-    std::fprintf(stderr, "%s  getaddrinfo: %s\n", context, gai_strerror(status));
+    std::fprintf(stderr, "%s  gethostbyname: %s\n", context, gai_strerror(status));
     return false;
   }
   socket_ = socket(found->ai_family, found->ai_socktype | SOCK_CLOEXEC, found->ai_protocol);

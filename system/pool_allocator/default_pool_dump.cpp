@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "system/core/address_bits.h"
 #include "system/pool_allocator/default_pool.h"
 
 namespace {
@@ -15,16 +16,17 @@ double Occupation(const NOXMABSubPool& subPool) {
 }
 
 void ListSubPool(std::FILE* stream, const NOXMABSubPool& subPool) {
-  std::fprintf(
-      stream, "  subPool=0x%p ; sts=0x%-x ; size=%-u  ; free=%-u ; occupation=%2.1f %s ; blocks=%-u ; holes=%-u(%-u)\n",
-      static_cast<const void*>(&subPool), subPool.flags & kSubPoolStatus, static_cast<unsigned>(subPool.size),
-      static_cast<unsigned>(subPool.free), Occupation(subPool), "%", subPool.blocks, subPool.holes,
-      subPool.largestHole);
+  std::fprintf(stream,
+               "  subPool=0x%" PRIxPTR
+               " ; sts=0x%-x ; size=%-u  ; free=%-u ; occupation=%2.1f %s ; blocks=%-u ; holes=%-u(%-u)\n",
+               AddressBits(&subPool), subPool.flags & kSubPoolStatus, static_cast<unsigned>(subPool.size),
+               static_cast<unsigned>(subPool.free), Occupation(subPool), "%", subPool.blocks, subPool.holes,
+               subPool.largestHole);
 }
 
 void WriteBlock(std::FILE* stream, const void* pool, std::uint32_t flags, const NOXMABPoolStatistics& record,
                 std::uint64_t managed, double smallestOccupation, double largestOccupation, double occupation) {
-  std::fprintf(stream, "\n[MEMORY POOL 0x%p]\n", pool);
+  std::fprintf(stream, "\n[MEMORY POOL 0x%" PRIxPTR "]\n", AddressBits(pool));
   std::fprintf(stream, "Flags                 = 0x%x", flags);
   if ((flags & kNamedFlags) != 0) {
     std::fprintf(stream, "  (");
@@ -58,7 +60,7 @@ void NOXMABDefaultMemoryPool::Dump(std::FILE* stream, NOXMABPoolStatistics* reco
   figures.smallestFree = free;
   double smallestOccupation = 100.0, largestOccupation = 0.0;
   if (stream != nullptr && (dumpFlags & kList) != 0) {
-    std::fprintf(stream, "\n[MEMORY POOL 0x%p / SUBPOOL LIST]\n", static_cast<void*>(this));
+    std::fprintf(stream, "\n[MEMORY POOL 0x%" PRIxPTR " / SUBPOOL LIST]\n", AddressBits(this));
   }
   for (const NOXMABSubPool* subPool = this; subPool != nullptr; subPool = subPool->next) {
     ++figures.subPoolCount;
@@ -83,9 +85,10 @@ void NOXMABDefaultMemoryPool::Dump(std::FILE* stream, NOXMABPoolStatistics* reco
   const std::uint64_t managed = (figures.subPoolCount - 1) * kHeaderBytes + kObjectBytes;
   if (stream != nullptr && (dumpFlags & kOneLine) != 0) {
     std::fprintf(stream,
-                 "POOL:0x%p fg=%08x sz=%d(%7.3f) fre=%d occ=%d pct=%2.1f mng=%-d  nbb=%-u nbh=%-u "
+                 "POOL:0x%" PRIxPTR
+                 " fg=%08x sz=%d(%7.3f) fre=%d occ=%d pct=%2.1f mng=%-d  nbb=%-u nbh=%-u "
                  "subpool_info=(nb=%-d maxf=%-u minf=%-u  maxo=%2.1f, mino=%2.1f maxhole=%-u%c)\n",
-                 static_cast<void*>(this), figures.flags, static_cast<int>(figures.totalBytes),
+                 AddressBits(this), figures.flags, static_cast<int>(figures.totalBytes),
                  static_cast<double>(figures.totalBytes) / 1024 / 1024, static_cast<int>(figures.freeBytes),
                  static_cast<int>(figures.totalBytes - managed - figures.freeBytes), occupation,
                  static_cast<int>(managed), static_cast<unsigned>(figures.blocks), static_cast<unsigned>(figures.holes),

@@ -105,7 +105,7 @@ std::uint32_t NOXMABSysPagedMemoryPool::ComputedIndex(std::uint32_t size) const 
 }
 
 int NOXMABSysPagedMemoryPool::IndexOfSize(std::uint32_t size) const {
-  if (table_ == nullptr) return -1;
+  if (table_ == nullptr || size == 0) return -1;  // A page given back to its region holds no size.
   if (size > 4 && (smallest_ == 0 || size < smallest_ || size > largest_)) return -1;
   const std::uint32_t index = ComputedIndex(size);
   return index < EntryCount() && table_[index].size == size ? static_cast<int>(index) : -1;
@@ -267,7 +267,13 @@ void NOXMABSysPagedMemoryPool::Free(void* block, NOXMABSubPool*) {
   LockIfShared();
   NOXMABSysPageTrailer* page = NOXMABSysPageTrailer::Of(block);
   const std::uint32_t elementBytes = page->elementSize;
-  SizeEntry& entry = table_[IndexOfSize(elementBytes)];
+  // A page that went back to its region holds no size: the block was freed before, and is left alone.
+  const int index = IndexOfSize(elementBytes);
+  if (index < 0) {
+    UnlockIfShared();
+    return;
+  }
+  SizeEntry& entry = table_[index];
   if (page->PushFree(static_cast<char*>(block)) == NOXMABSysPageTrailer::FreeCheck::kAccepted) {
     Count(elementBytes, -1);
     if (page->IsEmpty()) {

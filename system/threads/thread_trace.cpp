@@ -5,6 +5,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "system/core/address_bits.h"
 #include "system/platform/environment.h"
 #include "system/platform/os_thread.h"
 #include "system/platform/socket_connection.h"
@@ -81,8 +82,8 @@ void Write(TraceState& trace, const char* line) {
   char message[kMessageLimit + 1];
   std::vsnprintf(message, sizeof message, format, arguments);
   char line[kLineLimit + 1];
-  std::snprintf(line, sizeof line, "| tid=%d | emt=0x%p | %s", static_cast<int>(CurrentOsThreadId()),
-                static_cast<void*>(NOXMABVYXThreadRegistry::Current()), message);
+  std::snprintf(line, sizeof line, "| tid=%d | emt=0x%" PRIxPTR " | %s", static_cast<int>(CurrentOsThreadId()),
+                AddressBits(NOXMABVYXThreadRegistry::Current()), message);
   const std::lock_guard guard(trace.outputLock);
   Write(trace, line);
 }

@@ -25,6 +25,21 @@ struct KnownWrongView {
 /// These must be drawn all the same, and must leave the list once they are right.
 const std::vector<KnownWrongView> kKnownWrongViews = {};
 
+/// The same for the views of `tests/data/further_views/`.
+const std::vector<KnownWrongView> kKnownWrongFurtherViews = {
+    {"ball_in_cup", "perspective5", "a rim on the cup's coincident sphere"},
+};
+
+/// The same for views of a part that is moved and scaled with its view ("moved"), or whose seams are turned elsewhere
+/// ("turned by" the angle).
+const std::vector<KnownWrongView> kKnownWrongVariants = {
+    {"bushing", "perspective1 moved", "the tube's and the bore's silhouettes are traced farther apart than a join"},
+    {"pinned_plates", "perspective1 moved",
+     "the pin's and the hole's silhouettes are traced farther apart than a join"},
+    {"ball_in_cup", "perspective2 turned by 0.37", "a rim on the cup's coincident sphere"},
+    {"ball_in_cup", "iso turned by 1.9", "a rim on the cup's coincident sphere"},
+};
+
 std::string ReadText(const std::string& path) {
   std::ifstream file(path);
   std::ostringstream text;
@@ -32,13 +47,23 @@ std::string ReadText(const std::string& path) {
   return text.str();
 }
 
-bool IsKnownWrong(std::string_view part, std::string_view view) {
-  return std::any_of(kKnownWrongViews.begin(), kKnownWrongViews.end(),
-                     [&](const KnownWrongView& known) { return known.part == part && known.view == view; });
+bool IsKnownWrong(std::string_view part, std::string_view view,
+                  const std::vector<KnownWrongView>& known = kKnownWrongViews) {
+  return std::ranges::any_of(known,
+                             [&](const KnownWrongView& wrong) { return wrong.part == part && wrong.view == view; });
 }
 
 double WrongInkOf(const TimedDrawing& drawn, const ExpectedView& expected) {
   return FindWrongInk(drawn.drawing, expected.drawing, expected.tolerance).amount;
+}
+
+/// A view is right, or wrong while it stands on a list of known wrong views.
+void ExpectRightUnlessKnownWrong(double wrongInk, bool knownWrong) {
+  if (knownWrong) {
+    EXPECT_GT(wrongInk, kAllowedWrongInk) << "no longer wrong: take it off the list";
+  } else {
+    EXPECT_LE(wrongInk, kAllowedWrongInk);
+  }
 }
 
 class GalleryPart : public testing::TestWithParam<std::string> {
@@ -53,11 +78,7 @@ TEST_P(GalleryPart, EveryViewIsTheTrueDrawing) {
     SCOPED_TRACE(expected.name);
     double wrongInk = 0;
     EXPECT_NO_THROW(wrongInk = WrongInkOf(DrawModel(LoadModel(part_), expected.view), expected));
-    if (IsKnownWrong(part_, expected.name)) {
-      EXPECT_GT(wrongInk, kAllowedWrongInk) << "no longer wrong: take it off the list";
-    } else {
-      EXPECT_LE(wrongInk, kAllowedWrongInk);
-    }
+    ExpectRightUnlessKnownWrong(wrongInk, IsKnownWrong(part_, expected.name));
   }
 }
 
@@ -75,7 +96,8 @@ TEST_P(GalleryPart, LooksTheSameWhenMovedAndScaledWithItsView) {
     Model model = LoadModel(part_);
     const double reach = distance(expected->view.eye, expected->view.target);
     const NOXtransf placement = RandomMotion(motion.seed, reach) * scale_transf(motion.scale);
-    EXPECT_LE(WrongInkOf(DrawMoved(model, expected->view, placement), *expected), kAllowedWrongInk);
+    ExpectRightUnlessKnownWrong(WrongInkOf(DrawMoved(model, expected->view, placement), *expected),
+                                IsKnownWrong(part_, std::string(motion.view) + " moved", kKnownWrongVariants));
   }
 }
 
@@ -83,15 +105,16 @@ TEST_P(GalleryPart, LooksTheSameWhenMovedAndScaledWithItsView) {
 TEST_P(GalleryPart, LooksTheSameWithItsSeamsTurnedElsewhere) {
   std::ifstream file(GalleryPath(part_));
   const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-  for (const double angle : {0.37, 1.9, -2.6}) {
-    SCOPED_TRACE(testing::Message() << "turned by " << angle);
-    const std::string turned = TurnReferenceDirections(text, angle);
+  for (const std::string angle : {"0.37", "1.9", "-2.6"}) {
+    SCOPED_TRACE("turned by " + angle);
+    const std::string turned = TurnReferenceDirections(text, std::stod(angle));
     for (const ExpectedView& expected : views_) {
       SCOPED_TRACE(expected.name);
       if (IsKnownWrong(part_, expected.name)) continue;
       double wrongInk = 0;
       EXPECT_NO_THROW(wrongInk = WrongInkOf(DrawModel(ParseModel(turned), expected.view), expected));
-      EXPECT_LE(wrongInk, kAllowedWrongInk);
+      ExpectRightUnlessKnownWrong(wrongInk,
+                                  IsKnownWrong(part_, expected.name + " turned by " + angle, kKnownWrongVariants));
     }
   }
 }
@@ -102,14 +125,17 @@ INSTANTIATE_TEST_SUITE_P(, GalleryPart, testing::ValuesIn(GalleryParts()), [](co
 // and whose silhouettes are traced a little off the true contour, seen obliquely (once with cusps of which only the
 // farther branch lies under the fold), in perspective and within a hair of an axis; a knob seen from below, where a
 // fold of its dome hides nodes of the same face; a bearing whose ball outline crosses the edge of its outer ring twice,
-// close together, behind that ring.
+// close together, behind that ring. Bodies that touch along whole faces (a pin in its hole, a tube in a bore, a ball in
+// a cup, blocks on blocks) come with forty views each.
 TEST(FurtherViews, AreTheTrueDrawings) {
-  for (const std::string part : {"ball_bearing", "knob", "wavy_sheet"}) {
+  for (const std::string part :
+       {"ball_bearing", "knob", "wavy_sheet", "pinned_plates", "bushing", "ball_in_cup", "stacked_blocks"}) {
     const std::vector<ExpectedView> views = ReadViews(TAVIK_SOURCE_DIR "/tests/data/further_views/" + part + ".views");
     ASSERT_FALSE(views.empty());
     for (const ExpectedView& expected : views) {
       SCOPED_TRACE(part + " " + expected.name);
-      EXPECT_LE(WrongInkOf(DrawModel(LoadModel(part), expected.view), expected), kAllowedWrongInk);
+      ExpectRightUnlessKnownWrong(WrongInkOf(DrawModel(LoadModel(part), expected.view), expected),
+                                  IsKnownWrong(part, expected.name, kKnownWrongFurtherViews));
     }
   }
 }

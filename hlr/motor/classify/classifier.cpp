@@ -14,6 +14,10 @@ constexpr double kRetryShare = 0.1;
 /// Where several entities are drawn, a node is joined to a stretch of the outline only within this share of the
 /// tolerance.
 constexpr double kJoinShareAmongEntities = 0.45;
+/// Silhouettes of coincident surfaces of two entities are traced apart, and differ by up to 1.6e-3 on a part 15 long
+/// (a ball in a cup of its own radius, where the tolerance is 1e-4): a node that one leaves on the other's outline is
+/// joined to it within this many tolerances.
+constexpr double kSilhouetteJoin = 10;
 /// A neighbouring region whose box in the view is smaller than this, in `Tol10`s, is a mere speck.
 constexpr double kSpeckExtent = 5;
 
@@ -104,8 +108,10 @@ std::optional<NOXcHdSface::Answer> NOXcHdSface::JoinToOutline(ViewRecord& point,
     MergeWithEnd(point, boundary, *end);
     return Answer{};
   }
-  const auto param =
-      boundary.CrossEdge(point.point, HasSeveralEntities() ? kJoinShareAmongEntities * tolerance : tolerance);
+  const double reach = boundary.IsSilhouette() ? kSilhouetteJoin * tolerance
+                       : HasSeveralEntities()  ? kJoinShareAmongEntities * tolerance
+                                               : tolerance;
+  const auto param = boundary.CrossEdge(point.point, reach);
   if (!param) return std::nullopt;
   if (!NoteContact(node, boundary)) node.kind = NodeKind::kOnOwnEdge;
   boundary.SplitAt(*param, &node);

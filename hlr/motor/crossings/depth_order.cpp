@@ -4,9 +4,10 @@
 
 namespace {
 
-constexpr double kCurvedContactReach = 1.5;  ///< Times `Tol10`.
-constexpr double kRefinementReach = 60;      ///< Times `Tol10`.
-constexpr double kClearShareOfPiece = 0.01;
+// Fixed by the method. Distances are between the two points in space, in model units.
+constexpr double kCurvedContactReach = 1.5;  ///< Times `Tol10`: curves this close touch (straight edges: `Tol10`).
+constexpr double kRefinementReach = 60;      ///< Times `Tol10`: curves of two entities this close are shot together.
+constexpr double kClearShareOfPiece = 0.01;  ///< Of the shorter piece's length: further apart, the depth order tells.
 
 /// From the point of one edge to the point of the other.
 struct Separation {
@@ -55,10 +56,22 @@ std::optional<DepthOrder> CrossingOrder(const NOXcSedge& stretch, const NOXcSedg
   return std::nullopt;
 }
 
-DepthOrder OrderOfNearMiss(const NOXcSedge& stretch, const NOXcSedge& other, CrossingParams& crossing) {
+/// Refines with the stretch that lies behind as the first of the two.
+void RefineBehindFirst(const NOXcSedge& stretch, const NOXcSedge& other, DepthOrder order, CrossingParams& crossing) {
+  if (order == DepthOrder::kBehind) {
+    RefineCrossing(stretch, other, crossing);
+    return;
+  }
+  CrossingParams swapped{crossing.otherParam, crossing.param};
+  RefineCrossing(other, stretch, swapped);
+  crossing = {swapped.otherParam, swapped.param};
+}
+
+DepthOrder OrderOfNearMiss(const NOXcSedge& stretch, const NOXcSedge& other, const Separation& separation,
+                           CrossingParams& crossing) {
   if (stretch.IsSilhouette() || other.IsSilhouette()) return DepthOrder::kLevel;
   if (const auto order = CrossingOrder(stretch, other, crossing)) return *order;
-  RefineCrossing(stretch, other, crossing);
+  RefineBehindFirst(stretch, other, separation.Order(), crossing);
   return Separation(stretch, other, crossing).Order();
 }
 
@@ -79,5 +92,5 @@ DepthOrder CrossingTest(const NOXcMedge& piece, const NOXcMedge& otherPiece, Cro
     }
   }
   if (AreClearlyApart(piece, otherPiece, separation.distance)) return separation.Order();
-  return OrderOfNearMiss(stretch, other, crossing);
+  return OrderOfNearMiss(stretch, other, separation, crossing);
 }

@@ -5,14 +5,17 @@
 
 namespace {
 
-constexpr double kClearTurnAtNode = 0.1;
-constexpr double kClearTurn = 1e-4;
-constexpr double kClearTurnBetweenContacts = 1e-3;
-constexpr double kFaintTurn = 5e-6;
-constexpr double kFaintestTurn = 1e-6;
-constexpr double kEndOnSquareSine = 1e-8;
-constexpr double kLevelRise = 1e-14;
-constexpr double kLevelRiseAtContact = 1e-8;
+// Fixed by the method, and all without unit. A turn is the triple product of the two unit tangents and the unit view
+// direction, the sine of the angle at which the stretch and the contour cross across the view; a rise is the cosine
+// between the stretch's unit tangent and the view direction.
+constexpr double kClearTurnAtNode = 0.1;            ///< Where a contour passes right over a node.
+constexpr double kClearTurn = 1e-4;                 ///< The side that a crossing passes to.
+constexpr double kClearTurnBetweenContacts = 1e-3;  ///< The same on a stretch between two contact nodes.
+constexpr double kFaintTurn = 5e-6;                 ///< The same where the two curves diverge in space.
+constexpr double kFaintestTurn = 1e-6;              ///< The last word where a stretch neither turns nor rises.
+constexpr double kEndOnSquareSine = 1e-8;           ///< Square of the sine: the stretch runs along the view.
+constexpr double kLevelRise = 1e-14;                ///< Below this a stretch runs level in depth.
+constexpr double kLevelRiseAtContact = 1e-8;        ///< The same at a contact node.
 
 int SignBeyond(double value, double threshold) { return std::abs(value) > threshold ? SignOf(value) : 0; }
 

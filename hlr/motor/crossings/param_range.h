@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 
 #include "hlr/motor/records/records.h"
 
@@ -16,7 +17,7 @@ struct ParamRange {
     ParamRange range(stretch);
     if (!stretch.EndsAtContact()) return range;
     const double value = param.GetParam();
-    const double beyond = range.Width() / 2;
+    const double beyond = range.HalfOfStretch();
     if (value < range.low) range.low = std::max(value - beyond, OfEdge(*stretch.owner).GetLowGlobal());
     if (value > range.high) range.high = std::min(value + beyond, OfEdge(*stretch.owner).GetHighGlobal());
     return range;
@@ -27,6 +28,8 @@ struct ParamRange {
   }
 
   double Width() const { return high - low; }
+  /// Half the stretch's own range, however far the range reaches beyond it.
+  double HalfOfStretch() const { return std::abs(stretch.endParam.GetParam() - stretch.startParam.GetParam()) / 2; }
   double Clamp(double value) const { return std::clamp(value, low, high); }
   NOXMABCrvParam Param(double value) const { return {value, stretch.startParam}; }
 

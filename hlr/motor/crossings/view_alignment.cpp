@@ -8,10 +8,13 @@
 
 namespace {
 
-constexpr double kAligned = 0.001;
-constexpr double kHopeless = 0.8;
-constexpr double kClearAngle = 0.01;
-constexpr double kFirstSearchStep = 0.05;  ///< Of the range.
+// All fixed by the method. The alignment is the length of the difference between the unit vector to the eye and the
+// unit vector from the point behind to the point in front: about the angle between them in radians when small, 2 when
+// they point apart.
+constexpr double kAligned = 0.001;         ///< On one line of sight.
+constexpr double kHopeless = 0.8;          ///< So far out of line (about 47 degrees) that the correction is not tried.
+constexpr double kClearAngle = 0.01;       ///< Radians between the curves across the view: they cross clearly.
+constexpr double kFirstSearchStep = 0.05;  ///< Of the stretch's parameter range.
 constexpr int kMostTangentSteps = 100;
 constexpr int kMostSearchSteps = 50;
 

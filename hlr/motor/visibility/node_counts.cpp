@@ -48,7 +48,8 @@ void CountNodesInCell(NOXcSface& region, const NOXcCell2D& cell) {
     NOXcNode& node = *link.record;
     if (!classifier.subCells.Admits(node) || !node.firstLink || node.RemoveHidingFace(region)) continue;
     ViewRecord record = NodeViewRecord(node);
-    if (!IsInSfaceBox(record.inView, region) || !node.HasUnstatedEdge()) continue;
+    // A node on a coincident silhouette lies on the side of the region's box.
+    if (!IsInSfaceBox(record.inView, region, Tol()) || !node.HasUnstatedEdge()) continue;
     record.RelateTo(region);
     node.hidingCount += classifier.IsHiding(record).layers;
   }
@@ -74,12 +75,14 @@ bool CountHidingFacesAtNodes(NOXcCellGrid& grid) {
 
 void CountHidingFacesAt(NOXcNode& node, NOXcCellGrid& grid) {
   ViewRecord record = NodeViewRecord(node);
-  int count = 0;
+  node.hidingCount = 0;
   for (const NOXcSfaceInCell& link : grid.GetCellOfPoint(record.inView).Regions()) {
     NOXcSface& region = *link.record;
-    if (!region.CanHide() || !IsInSfaceBox(record.inView, region)) continue;
+    if (!region.CanHide() || !IsInSfaceBox(record.inView, region, Tol())) continue;
     record.RelateTo(region);
-    count += region.classifier->IsHiding(record).layers;
+    const int layers = region.classifier->IsHiding(record).layers;
+    // Joined to a node of an outline, which keeps the count it has.
+    if (record.node != &node) return;
+    node.hidingCount += layers;
   }
-  record.node->hidingCount = count;
 }

@@ -20,7 +20,9 @@ ProfileIndefiniteFactor::ProfileIndefiniteFactor(std::vector<int> diagonal, std:
       values_(std::move(values)),
       capacity_(capacity),
       order_(diagonal_.size()),
-      blockStart_(diagonal_.size(), 0) {
+      blockStart_(diagonal_.size(), 0),
+      extension_(diagonal_.size()),
+      widened_(diagonal_.size()) {
   std::iota(order_.begin(), order_.end(), 0);
   values_.reserve(capacity_);
 }
@@ -34,7 +36,8 @@ int ProfileIndefiniteFactor::RowsReaching(int column) const {
 bool ProfileIndefiniteFactor::Interchange(int i, int j, int widen) {
   const int n = Dimension();
   std::swap(order_[i], order_[j]);
-  std::vector<int> extension(n, 0);
+  std::vector<int>& extension = extension_;
+  std::fill(extension.begin(), extension.end(), 0);
   // The rows that the exchange reaches start where row i does; those below j that keep column j reach column
   // i - widen.
   for (int m = i + 1; m <= j; ++m) extension[m] = Length(i) + (m - i) - Length(m);
@@ -52,7 +55,7 @@ bool ProfileIndefiniteFactor::Interchange(int i, int j, int widen) {
 
 void ProfileIndefiniteFactor::Widen(const std::vector<int>& extension) {
   const int n = Dimension();
-  std::vector<int> newDiagonal(n);
+  std::vector<int>& newDiagonal = widened_;
   int shift = 0;
   for (int m = 0; m < n; ++m) {
     shift += extension[m];
@@ -66,15 +69,17 @@ void ProfileIndefiniteFactor::Widen(const std::vector<int>& extension) {
     std::copy_backward(values_.begin() + (oldEnd - length), values_.begin() + oldEnd, values_.begin() + newEnd);
     std::fill(values_.begin() + (newEnd - length - extension[m]), values_.begin() + (newEnd - length), 0.0);
   }
-  diagonal_ = std::move(newDiagonal);
+  std::swap(diagonal_, widened_);
 }
 
-bool ProfileIndefiniteFactor::EliminateOne(int k) {
-  return EliminateWithOnePivot(k, RowsReaching(k), [this](int i, int j) -> double& { return At(i, j); });
+bool ProfileIndefiniteFactor::EliminateOne(int k, EliminationWork& work) {
+  return EliminateWithOnePivot(
+      k, RowsReaching(k), [this](int i, int j) -> double& { return At(i, j); }, work);
 }
 
-bool ProfileIndefiniteFactor::EliminateTwo(int k) {
-  if (!EliminateWithTwoByTwoPivot(k, RowsReaching(k), [this](int i, int j) -> double& { return At(i, j); }))
+bool ProfileIndefiniteFactor::EliminateTwo(int k, EliminationWork& work) {
+  if (!EliminateWithTwoByTwoPivot(
+          k, RowsReaching(k), [this](int i, int j) -> double& { return At(i, j); }, work))
     return false;
   blockStart_[k] = 1;
   return true;
@@ -83,6 +88,7 @@ bool ProfileIndefiniteFactor::EliminateTwo(int k) {
 ProfileIndefiniteFactor::Outcome ProfileIndefiniteFactor::Factorize() {
   const auto lower = [this](int i, int j) { return At(i, j); };
   const auto rowsReaching = [this](int column) { return RowsReaching(column); };
+  EliminationWork work(Dimension());
   for (int k = 0; k < Dimension();) {
     const SymmetricPivot pivot = ChooseSymmetricPivot(k, lower, rowsReaching);
     // Before a block of two, the rows that keep column k + 1 must keep column k too.
@@ -90,7 +96,7 @@ ProfileIndefiniteFactor::Outcome ProfileIndefiniteFactor::Factorize() {
                        : pivot.exchange != k ? Interchange(k, pivot.exchange, 0)
                                              : true;
     if (!moved) return Outcome::kOutOfRoom;
-    if (!(pivot.twoByTwo ? EliminateTwo(k) : EliminateOne(k))) return Outcome::kSingular;
+    if (!(pivot.twoByTwo ? EliminateTwo(k, work) : EliminateOne(k, work))) return Outcome::kSingular;
     k += pivot.twoByTwo ? 2 : 1;
   }
   return Outcome::kFactored;

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+class EliminationWork;
+
 /// P A P^T = L D L^T of a symmetric matrix in a profile storage: row i keeps its columns f_i to i, ending with the
 /// diagonal, and the first columns do not decrease. The exchanges of unknowns widen rows (fill-in) within a fixed
 /// capacity. The factor has the form of the packed one: inverses of the blocks of D, and L below them.
@@ -33,8 +35,8 @@ class ProfileIndefiniteFactor {
   /// column i, to column i - `widen`. False, the values unchanged, when they would outgrow the capacity.
   bool Interchange(int i, int j, int widen);
   void Widen(const std::vector<int>& extension);
-  bool EliminateOne(int k);
-  bool EliminateTwo(int k);
+  bool EliminateOne(int k, EliminationWork& work);
+  bool EliminateTwo(int k, EliminationWork& work);
   /// The j of the multipliers L(i, j) in row i, from the last down to the first.
   int LastMultiplier(int i) const { return blockStart_[i - 1] != 0 ? i - 2 : i - 1; }
 
@@ -43,4 +45,7 @@ class ProfileIndefiniteFactor {
   int capacity_;
   std::vector<int> order_;
   std::vector<std::uint32_t> blockStart_;
+  /// Scratch of the exchanges, made once: the room added in front of each row, and the rows' new diagonals.
+  std::vector<int> extension_;
+  std::vector<int> widened_;
 };

@@ -5,6 +5,8 @@
 #include <numeric>
 #include <utility>
 
+#include "math/linear/matrix/symmetric_matrix.h"
+
 namespace {
 
 constexpr double kSmallestDeterminantPivot = 1e-10;
@@ -180,6 +182,18 @@ double DeterminantByElimination(Table a) {
 NOXMABMathNxNMatrix::NOXMABMathNxNMatrix(int dimension, double diagonal)
     : NOXMABMathMxNMatrix(dimension, dimension, 0.0) {
   for (int i = 0; i < dimension; ++i) At(i, i) = diagonal;
+}
+
+NOXMABMathNxNMatrix::NOXMABMathNxNMatrix(const NOXMABMathNxNFullSymMatrix* source, PackedCopy copy)
+    : NOXMABMathMxNMatrix(source ? source->GetDimension() : 0, source ? source->GetDimension() : 0) {
+  Require(copy == PackedCopy::kWhole || copy == PackedCopy::kLowerTriangle);
+  const int n = GetDimension();
+  for (int i = 0; i < n; ++i) {
+    for (int j = 0; j < n; ++j) {
+      const bool taken = j <= i || copy == PackedCopy::kWhole;
+      At(i, j) = taken ? source->GetStorageCoefficient(NOXMABMathNxNFullSymMatrix::PackedIndex(i, j)) : 0;
+    }
+  }
 }
 
 void NOXMABMathNxNMatrix::Transpose() {

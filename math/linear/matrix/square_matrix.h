@@ -7,6 +7,14 @@
 /// so a matrix of tiny coefficients is singular however well it is conditioned.
 inline constexpr double NOXMABMathPivotTolerance = 1e-12;
 
+class NOXMABMathNxNFullSymMatrix;
+
+/// Which coefficients of a packed symmetric matrix a dense copy takes. The numbers are those that callers pass.
+enum class PackedCopy {
+  kWhole = 0,          ///< a_ij = a_ji everywhere.
+  kLowerTriangle = 1,  ///< j <= i, and 0 above the diagonal.
+};
+
 /// A square matrix A. It solves in closed form up to 3 x 3, and beyond by elimination with complete pivoting.
 /// k right-hand sides or solutions are one array of n x k doubles, with the k values of each equation together.
 class NOXMABMathNxNMatrix : public NOXMABMathMxNMatrix {
@@ -17,6 +25,9 @@ class NOXMABMathNxNMatrix : public NOXMABMathMxNMatrix {
   NOXMABMathNxNMatrix(int dimension, const double* values) : NOXMABMathMxNMatrix(dimension, dimension, values) {}
   /// `diagonal` times the identity.
   NOXMABMathNxNMatrix(int dimension, double diagonal);
+  /// A dense copy of the coefficients `copy` names, read from the source's packed storage; 0 x 0 for a null source.
+  /// Raises the internal error for any other `copy`.
+  NOXMABMathNxNMatrix(const NOXMABMathNxNFullSymMatrix* source, PackedCopy copy);
 
   using NOXMABMathMxNMatrix::Invert;
 

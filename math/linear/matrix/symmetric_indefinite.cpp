@@ -10,7 +10,7 @@
 
 namespace {
 
-int PackedIndex(int i, int j) { return i >= j ? i * (i + 1) / 2 + j : j * (j + 1) / 2 + i; }
+int PackedIndex(int i, int j) { return NOXMABMathNxNFullSymMatrix::PackedIndex(i, j); }
 
 bool IsActive(UnknownFlags flags, int i) { return flags == nullptr || flags[i] != 0; }
 
@@ -41,14 +41,15 @@ bool PackedIndefiniteFactor::Factor() {
   const auto lower = [this](int i, int j) { return At(i, j); };
   const auto entry = [this](int i, int j) -> double& { return At(i, j); };
   const auto allRows = [this](int) { return n_; };
+  EliminationWork work(n_);
   for (int k = 0; k < n_;) {
     const SymmetricPivot pivot = ChooseSymmetricPivot(k, lower, allRows);
     SwapUnknowns(a_, order_, pivot.twoByTwo ? k + 1 : k, pivot.exchange);
     if (!pivot.twoByTwo) {
-      if (!EliminateWithOnePivot(k, n_, entry)) return false;
+      if (!EliminateWithOnePivot(k, n_, entry, work)) return false;
       k += 1;
     } else {
-      if (!EliminateWithTwoByTwoPivot(k, n_, entry)) return false;
+      if (!EliminateWithTwoByTwoPivot(k, n_, entry, work)) return false;
       blockStart_[k] = 1;
       k += 2;
     }

@@ -46,6 +46,8 @@ class NOXMABMathNxNFullSymMatrix : public NOXMABMathNxNMatrix {
   double GetCoefficient(int i, int j) const override;
   void SetCoefficient(int i, int j, double value) override;
   double GetStorageCoefficient(int index) const override { return packed_[index]; }
+  /// Where coefficient (i, j), which is (j, i), lies in the packed storage: row by row, the lower triangle.
+  static int PackedIndex(int i, int j) { return i >= j ? i * (i + 1) / 2 + j : j * (j + 1) / 2 + i; }
   void SetStorageCoefficient(int index, double value) override { packed_[index] = value; }
   void SetCoefficientRange(int first, int last, const double* values) override;
   void SetCoefficients(const double* values) override;
@@ -102,7 +104,6 @@ class NOXMABMathNxNFullSymMatrix : public NOXMABMathNxNMatrix {
 
  protected:
   static int PackedCount(int dimension) { return dimension * (dimension + 1) / 2; }
-  static int PackedIndex(int i, int j) { return i >= j ? i * (i + 1) / 2 + j : j * (j + 1) / 2 + i; }
   struct NoPackedStorage {};
   NOXMABMathNxNFullSymMatrix(int dimension, NoPackedStorage) : NOXMABMathNxNMatrix(dimension, NoDenseStorage{}) {}
   /// Raises the internal error in a matrix whose coefficients are not in the packed array.

@@ -37,15 +37,32 @@ SymmetricPivot ChooseSymmetricPivot(int k, const Lower& a, const ColumnEnd& rows
   return {true, r};
 }
 
+/// The scratch of one factorisation of n unknowns: the column that a pivot eliminates, and the second column of a
+/// 2 x 2 pivot, which is made when the first such pivot comes.
+class EliminationWork {
+ public:
+  explicit EliminationWork(int dimension) : first_(dimension) {}
+
+  std::vector<double>& First() { return first_; }
+  std::vector<double>& Second() {
+    if (second_.empty()) second_.resize(first_.size());
+    return second_;
+  }
+
+ private:
+  std::vector<double> first_;
+  std::vector<double> second_;
+};
+
 /// Eliminates column k with the 1 x 1 pivot at k of the partly factorised `a`, whose `a(i, j)`, j <= i, is a reference
 /// to the stored entry: the pivot becomes its reciprocal, the entries below it the multipliers, and the rows from
 /// k + 1 below `end` lose their share. False, with nothing changed, when the pivot is zero.
 template <class Entry>
-bool EliminateWithOnePivot(int k, int end, const Entry& a) {
+bool EliminateWithOnePivot(int k, int end, const Entry& a, EliminationWork& work) {
   if (a(k, k) == 0) return false;
   const double reciprocal = 1 / a(k, k);
   a(k, k) = reciprocal;
-  std::vector<double> w(end);
+  std::vector<double>& w = work.First();
   for (int i = k + 1; i < end; ++i) {
     w[i] = a(i, k);
     a(i, k) = w[i] * reciprocal;
@@ -57,7 +74,7 @@ bool EliminateWithOnePivot(int k, int end, const Entry& a) {
 /// Eliminates columns k and k + 1 with the 2 x 2 pivot at k, as `EliminateWithOnePivot` does with one: the block
 /// becomes its inverse. False, with nothing changed, when the block is singular.
 template <class Entry>
-bool EliminateWithTwoByTwoPivot(int k, int end, const Entry& a) {
+bool EliminateWithTwoByTwoPivot(int k, int end, const Entry& a, EliminationWork& work) {
   const double first = a(k, k), off = a(k + 1, k), second = a(k + 1, k + 1);
   const double determinant = first * second - off * off;
   if (determinant == 0) return false;
@@ -66,7 +83,8 @@ bool EliminateWithTwoByTwoPivot(int k, int end, const Entry& a) {
   a(k, k) = e11;
   a(k + 1, k) = e21;
   a(k + 1, k + 1) = e22;
-  std::vector<double> w(end), v(end);
+  std::vector<double>& w = work.First();
+  std::vector<double>& v = work.Second();
   for (int i = k + 2; i < end; ++i) {
     w[i] = a(i, k);
     v[i] = a(i, k + 1);

@@ -99,9 +99,11 @@ struct CircleTest {
     const double square = fromCenter.SquareNorm();
     if (tolerance == 0) return std::abs(square - Square(radius)) <= (Square(radius) + 1) * kMathTolerance;
     if (!measuresHeight) return std::abs(tolm_sqrt(square) - radius) <= tolerance;
+    // The distance to the circle is at most the tolerance, squared twice. Where the point and the circle lie within
+    // the tolerance of the centre together, they lie within it of each other.
     const double height = Dot(fromCenter, normal);
-    const double fromAxis = (fromCenter - height * normal).Norm();
-    return Square(fromAxis - radius) + Square(height) <= Square(tolerance);
+    const double reach = Square(radius) + square - Square(tolerance);
+    return reach <= 0 || Square(reach) <= 4 * Square(radius) * (square - Square(height));
   }
 };
 

@@ -14,9 +14,12 @@ struct AllocationCounters {
   std::uint64_t measuredBytesAllocated = 0;  ///< As the heaps see them; only with `MemoryFlag::kMeasureBlocks`.
   std::uint64_t measuredBytesReleased = 0;
   std::array<std::uint32_t, 17> sizeHistogram = {};  ///< The last bucket takes all larger blocks too.
+  std::uint32_t regionsObtained = 0;                 ///< Page regions taken while statistics were kept.
 };
 
 AllocationCounters NOXMABVYXGetAllocationCounters();
+/// Counts one more page region taken from the system.
+void NOXMABVYXCountObtainedRegion();
 
 struct PoolTotals {
   std::uint64_t obtainedBytes = 0;  ///< Of the regions, or of the chunks.

@@ -52,7 +52,7 @@ void NOXMABVYXemoryPOOL::ConfigureFixedPool() {
   }
 }
 
-NOXMABVYXemoryPOOL::~NOXMABVYXemoryPOOL() {
+NOXMABVYXemoryPOOL::~NOXMABVYXemoryPOOL() noexcept(false) {
   DestroyClassPools();
   if (poolDirectory.geomArrays == arrayPool_) poolDirectory.geomArrays = nullptr;
   if (poolDirectory.tempArrays == arrayPool_) poolDirectory.tempArrays = nullptr;
@@ -66,7 +66,8 @@ NOXMABVYXemoryPOOL::~NOXMABVYXemoryPOOL() {
 
   const HeldLock lock(NOXMABVYXGetGlobalLock());
   NOXMABVYXemoryPOOL** link = &poolDirectory.newest;
-  while (*link != this) link = &(*link)->next_;
+  while (*link != nullptr && *link != this) link = &(*link)->next_;
+  Require(*link == this);
   *link = next_;
 }
 

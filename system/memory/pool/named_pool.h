@@ -17,7 +17,8 @@ class PrivateHeap;
 /// What class pools and their users ask of a pool.
 class NOXMABCGAMEM {
  public:
-  virtual ~NOXMABCGAMEM() = default;
+  /// May raise: see the pool's own.
+  virtual ~NOXMABCGAMEM() noexcept(false) = default;
 
   virtual void Nop() = 0;
   /// Serves a request that the class's own blocks do not suit; null for one that they do.
@@ -38,8 +39,9 @@ class NOXMABVYXemoryPOOL final : public NOXMABCGAMEM {
   explicit NOXMABVYXemoryPOOL(PoolTag tag);
   NOXMABVYXemoryPOOL(const NOXMABVYXemoryPOOL&) = delete;
   NOXMABVYXemoryPOOL& operator=(const NOXMABVYXemoryPOOL&) = delete;
-  /// Leaves the blocks where they are, except in "PERM": static objects may still hold some.
-  ~NOXMABVYXemoryPOOL() override;
+  /// Leaves the blocks where they are, except in "PERM": static objects may still hold some. Raises the internal
+  /// error, once all else is undone, for a pool that is missing from the list of pools.
+  ~NOXMABVYXemoryPOOL() noexcept(false) override;
 
   PoolTag Tag() const { return tag_; }
   PoolType Type() const { return type_; }

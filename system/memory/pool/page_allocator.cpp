@@ -7,6 +7,7 @@
 
 #include "system/core/internal_error.h"
 #include "system/memory/diagnostics/report.h"
+#include "system/memory/diagnostics/statistics.h"
 #include "system/memory/pool/named_pool.h"
 #include "system/memory/system_memory.h"
 
@@ -108,6 +109,7 @@ Region* NOXMABVYXPageAllocator::AddRegion(NOXMABVYXemoryPOOL& pool) {
   if (region == nullptr) {
     ReturnSystemMemory(start, kind, pool.heap_);
   } else if (memorySettings.Has(MemoryFlag::kKeepStatistics)) {
+    NOXMABVYXCountObtainedRegion();
     pool.bytesObtained_ += bytes;
     region->reported_ = IsMemoryReportOn();
     NOXMABVYXReportAllocation(bytes, pool.tag_.text);

@@ -5,6 +5,7 @@
 #include "host/services/api_frame.h"
 #include "tests/binding/api/results.h"
 #include "tests/support/gallery.h"
+#include "tests/support/saved_text.h"
 
 namespace {
 
@@ -71,6 +72,25 @@ TEST(Assembly, ANestedAssemblyEqualsTheOccurrencesWrittenByHand) {
   }
   for (BODY* body : {assembly.box, assembly.cylinder}) EXPECT_EQ(ATTRIB_TAVIK_VW::attrib(body, kToken), nullptr);
   EXPECT_EQ(assembly.middle.open_count() + assembly.leaf.open_count() + assembly.root.open_count(), 0);
+}
+
+// The results of an assembly name no curve, body or face of the model in a file, so the file holds their points.
+TEST(Assembly, SavedResultsKeepTheirPoints) {
+  NestedAssembly assembly;
+  ENTITY_LIST results;
+  ASSERT_TRUE(ComputeAssembly(&assembly.root, results).ok());
+  const std::vector<TAVIK_EDGE*> made = AsEdges(results);
+  ASSERT_TRUE(std::any_of(made.begin(), made.end(), [](const TAVIK_EDGE* edge) { return edge->GetCurveInt(); }));
+  const ENTITY_LIST restored = Restored(SavedText(results));
+  ASSERT_EQ(restored.count(), results.count());
+  for (int i = 0; i < results.count(); ++i) {
+    const auto& source = *made[i];
+    const auto& copy = *static_cast<const TAVIK_EDGE*>(restored[i]);
+    EXPECT_EQ(copy.GetCurveInt(), nullptr);
+    EXPECT_EQ(copy.GetBody(), nullptr);
+    ASSERT_EQ(copy.GetNPoints(), source.GetNPoints());
+    for (int j = 0; j < 3 * source.GetNPoints(); ++j) EXPECT_EQ(copy.GetVal(j), source.GetVal(j));
+  }
 }
 
 TEST(Assembly, FailingQueriesAreTheOutcomeAndLeaveTheListAlone) {

@@ -392,6 +392,38 @@ TEST(Hatch, TheCacheAnswersTheSameKeyUntilTheBodyMoves) {
   EXPECT_EQ(find_attrib<ATTRIB_TAVIK_HATCH_LINES>(face), nullptr);
 }
 
+// Each key is made once, whether it gives lines or none, and a copy of the face answers neither.
+TEST(Hatch, TheCacheHoldsOneEntryForEachKey) {
+  const PushedOption cached("tavik_cache_hatch", 1);
+  struct Case {
+    const char* name;
+    double spacing;
+    NOXposition start;
+    std::size_t lines;
+  };
+  // The top is x in [-40, 40], y in [-25, 25]; the lines run along x, ten of them at y = 2.5 + 5k inside it. A start
+  // 1,000 off the face with a spacing larger than that gives no line on it.
+  constexpr double kFarSpacing = 1e4;
+  const Case kCases[] = {{"lines", 5, {0, 2.5, 15}, 10}, {"no line", kFarSpacing, {0, 1000, 15}, 0}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    FACE* const face = BoxTop();
+    const NOXunit_vector normal(0, 1, 0);
+    for (int call = 0; call < 3; ++call) EXPECT_EQ(Hatch(face, normal, c.spacing, c.start).size(), c.lines);
+    int entries = 0;
+    for (auto* found = find_attrib<ATTRIB_TAVIK_HATCH_LINES>(face); found; found = find_next_attrib(found)) ++entries;
+    EXPECT_EQ(entries, 1);
+    const auto* const entry = ATTRIB_TAVIK_HATCH_LINES::attrib(face, normal, c.spacing, c.start);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->hatch_count(), static_cast<int>(c.lines));
+
+    ENTITY* copy = nullptr;
+    ASSERT_TRUE(api_copy_entity(face, copy).ok());
+    EXPECT_NE(find_attrib<ATTRIB_TAVIK_HATCH_LINES>(copy), nullptr);
+    EXPECT_EQ(ATTRIB_TAVIK_HATCH_LINES::attrib(copy, normal, c.spacing, c.start), nullptr);
+  }
+}
+
 TEST(Hatch, TheCacheGoesWithASplitOrOtherGeometryOfTheFace) {
   const PushedOption cached("tavik_cache_hatch", 1);
   const auto entry = [](FACE* face) { return find_attrib<ATTRIB_TAVIK_HATCH_LINES>(face); };

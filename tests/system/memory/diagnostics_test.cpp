@@ -3,10 +3,12 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 #include "system/memory/arrays.h"
 #include "system/memory/diagnostics/exit.h"
 #include "system/memory/diagnostics/report.h"
+#include "system/memory/diagnostics/statistics.h"
 #include "system/memory/pooled.h"
 #include "tests/system/allocator_driver.h"
 #include "tests/system/fake_services.h"
@@ -40,6 +42,24 @@ TEST(MemoryReport, TracesARegionBothWaysOrNotAtAll) {
   EXPECT_THAT(report.str(), HasSubstr(" MEMDUMP(0,000,032) delta= +     32775 bytes : \"T"));
   EXPECT_THAT(report.str(), HasSubstr("OVERFLOW. Current peak is 32775 > 1000 authorized bytes ."));
   EXPECT_THAT(report.str(), HasSubstr(" MEMDUMP(0,000,000) delta= -     32775 bytes : \"T"));
+}
+
+TEST(MemoryStatistics, CountTheRegionsObtainedWhileTheyAreKept) {
+  const auto obtained = [] { return NOXMABVYXGetAllocationCounters().regionsObtained; };
+  TestPool pool(PoolType::kPages, AllocationKind::kMalloc);
+  const std::uint32_t unkept = obtained();
+  void* const first = pool.Allocate(512);
+  ASSERT_EQ(pool->Regions().size(), 1U);
+  EXPECT_EQ(obtained(), unkept);
+
+  TemporarySettings settings;
+  settings->Set(MemoryFlag::kKeepStatistics);
+  const std::uint32_t before = obtained();
+  std::vector<void*> blocks;
+  while (pool->Regions().size() < 4) blocks.push_back(pool.Allocate(512));
+  EXPECT_EQ(obtained() - before, 3U);
+  for (void* block : blocks) pool.Free(block, 512);
+  pool.Free(first, 512);
 }
 
 TEST(MemoryExit, WaitsForBothStagesThenReportsTheWorstLeakOnce) {

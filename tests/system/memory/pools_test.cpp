@@ -103,6 +103,16 @@ TEST(Pools, ReleasingOneTagLeavesOtherTagsAndFixedPoolsIntact) {
   }
 }
 
+TEST(Pools, DeletingAPoolThatIsNotListedRaisesAndLeavesTheListAlone) {
+  const NOXMABVYXemoryPOOL* const listed = poolDirectory.newest;
+  auto* const pool = new NOXMABVYXemoryPOOL("UNLS");
+  ASSERT_EQ(poolDirectory.newest, pool);
+  poolDirectory.newest = pool->Next();
+  EXPECT_INTERNAL_ERROR(delete pool);
+  EXPECT_EQ(poolDirectory.newest, listed);
+  EXPECT_EQ(NOXMABVYXFindPool("UNLS"), nullptr);
+}
+
 TEST(Pools, PagesAreCarvedDownwardsBeforeBlocksAreReused) {
   TestPool pool;
   const auto offset = [](void* block) { return reinterpret_cast<std::uintptr_t>(block) % 4096; };

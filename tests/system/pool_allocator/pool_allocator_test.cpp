@@ -8,9 +8,11 @@
 #include <cstring>
 #include <random>
 #include <set>
+#include <sstream>
 #include <vector>
 
 #include "system/memory/allocator.h"
+#include "system/memory/diagnostics/statistics.h"
 #include "system/platform/sanitizer.h"
 #include "system/pool_allocator/default_pool.h"
 #include "system/pool_allocator/paged_pool.h"
@@ -179,6 +181,29 @@ TEST(StandardPools, ServeTheGlobalAllocatorsKindS) {
   void* block = NOXMABVYXAllocate(100, AllocationKind::kPoolAllocator);
   EXPECT_NE(Allocator::OwnerPoolOf(block), nullptr);
   NOXMABVYXFree(block, AllocationKind::kPoolAllocator);
+}
+
+TEST(StandardPools, ThePoolOfKindSGoesWithTheLastLiveBlock) {
+  InOwnProcess([] {
+    const auto pools = [] {
+      int count = 0;
+      PoolRegistry::ForEach([&](NOXMABMemoryPool&) { ++count; });
+      return count;
+    };
+    ASSERT_EQ(NOXMABVYXGetAllocationCounters().liveBlocks, 0U) << "a fresh process holds no block";
+    const int before = pools();
+    void* const first = NOXMABVYXAllocate(100, AllocationKind::kPoolAllocator);
+    void* const second = NOXMABVYXAllocate(100, AllocationKind::kPoolAllocator);
+    EXPECT_EQ(pools(), before + 1);
+    NOXMABVYXFree(first, AllocationKind::kPoolAllocator);
+    EXPECT_EQ(pools(), before + 1) << "one block is still live";
+    NOXMABVYXFree(second, AllocationKind::kPoolAllocator);
+    EXPECT_EQ(pools(), before);
+    void* const again = NOXMABVYXAllocate(100, AllocationKind::kPoolAllocator);
+    EXPECT_NE(Allocator::OwnerPoolOf(again), nullptr);
+    EXPECT_EQ(pools(), before + 1);
+    NOXMABVYXFree(again, AllocationKind::kPoolAllocator);
+  });
 }
 
 // The faults that the pools once had, each with the behaviour that mends it.
@@ -414,6 +439,13 @@ TEST(DefaultPool, DumpsItsSubPoolsThenOneLine) {
   EXPECT_THAT(dump, testing::HasSubstr("nb=2 "));
   EXPECT_THAT(dump, testing::HasSubstr("  ( VOLATILE )"));
   EXPECT_THAT(dump, testing::HasSubstr("Nb of sub pools       = 2 \n"));
+  std::ostringstream address;
+  address << std::hex << reinterpret_cast<std::uintptr_t>(pool);
+  for (const std::string& heading : {"\n[MEMORY POOL 0x" + address.str() + " / SUBPOOL LIST]\n",
+                                     "\n[MEMORY POOL 0x" + address.str() + "]\n", "POOL:0x" + address.str() + " fg="}) {
+    EXPECT_THAT(dump, testing::HasSubstr(heading));
+  }
+  EXPECT_THAT(dump, testing::Not(testing::HasSubstr("0x0x")));
   EXPECT_EQ(pool->Flush(1), 0);
 }
 
@@ -434,6 +466,26 @@ TEST(PagedPool, PageCapacitiesLeaveRoomForTheTrailer) {
   EXPECT_EQ(NOXMABSysPagedMemoryPool::PageOwnerOf(first), reinterpret_cast<std::uintptr_t>(pool));
   EXPECT_EQ(pool->Flush(1), -1) << "not empty";
   pool->Free(first, nullptr);
+  EXPECT_EQ(pool->Flush(1), 0);
+}
+
+TEST(PagedPool, ABlockFreedTwiceIsLeftAloneOnceItsPageWentBack) {
+  NOXMABSysPagedMemoryPool* pool = NOXMABSysPagedMemoryPool::Create(kFlushable, nullptr);
+  void* const kept = pool->Allocate(32, 0);
+  void* const block = pool->Allocate(16, 0);
+  pool->Free(block, nullptr);
+  NOXMABPoolStatistics before;
+  pool->Dump(nullptr, &before, 0);
+  pool->Free(block, nullptr);
+  NOXMABPoolStatistics after;
+  pool->Dump(nullptr, &after, 0);
+  EXPECT_EQ(after.totalBytes, before.totalBytes);
+  EXPECT_EQ(after.freeBytes, before.freeBytes);
+  EXPECT_EQ(after.blocks, 1U);
+  void* const again = pool->Allocate(16, 0);
+  EXPECT_NE(again, nullptr);
+  pool->Free(again, nullptr);
+  pool->Free(kept, nullptr);
   EXPECT_EQ(pool->Flush(1), 0);
 }
 

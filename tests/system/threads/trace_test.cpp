@@ -139,11 +139,35 @@ TEST(ThreadTrace, NamesTheThreadAndItsObjectOnEachLine) {
     std::snprintf(object, sizeof object, "thr=0x%x | nam=worker\n", TraceAddress(&thread));
     EXPECT_THAT(out, HasSubstr(object));
     EXPECT_THAT(out, HasSubstr("nam=MainThread\n")) << "the first thread object is preceded by the main thread's";
-    char lock[64];
-    std::snprintf(lock, sizeof lock, "| emt=0x%p | evt=lockS | m=0x%x \n", NOXMABVYXThreadRegistry::Current(),
-                  TraceAddress(&handle));
-    EXPECT_THAT(out, HasSubstr(lock));
+    std::ostringstream lock;
+    lock << "| emt=0x" << std::hex << reinterpret_cast<std::uintptr_t>(NOXMABVYXThreadRegistry::Current())
+         << " | evt=lockS | m=0x" << TraceAddress(&handle) << " \n";
+    EXPECT_THAT(out, HasSubstr(lock.str()));
     EXPECT_EQ(out.rfind("| tid=", 0), 0U);
+  });
+}
+
+TEST(ThreadTrace, WritesEachAddressWithOnePrefix) {
+  InOwnProcess([] {
+    setenv("MABThrDebug", "STDOUT", 1);
+    CapturedOutput output;
+    std::thread([] { NOXMABThrTrace::TraceThread("unregistered\n"); }).join();
+    const std::string out = output.Take().first;
+    EXPECT_THAT(out, HasSubstr(" | emt=0x0 | unregistered\n"));
+    EXPECT_THAT(out, Not(HasSubstr("0x0x")));
+    EXPECT_THAT(out, Not(HasSubstr("nil")));
+  });
+}
+
+TEST(ThreadTrace, NamesTheLookUpOfAnUnknownHost) {
+  InOwnProcess([] {
+    setenv("MABThrDebug", "PORT:9", 1);
+    setenv("MABThrDebug_Host", "no-such-host.invalid", 1);  // A name that no resolver knows.
+    CapturedOutput output;
+    TraceALockAndAMessage();
+    const std::string err = output.Take().second;
+    EXPECT_EQ(err.rfind("thread_cnx  gethostbyname: ", 0), 0U) << err;
+    EXPECT_THAT(err, HasSubstr("evt=lockS")) << "the lines go to standard error";
   });
 }
 

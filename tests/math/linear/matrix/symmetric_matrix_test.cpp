@@ -26,6 +26,24 @@ Band Tridiagonal(int n, double diagonal, double beside) {
   return a;
 }
 
+TEST(SymmetricMatrix, GivesADenseCopyOfItsWholeOrOfItsLowerTriangle) {
+  constexpr int kN = 4;
+  const Values packed = {1, -2, 3, 4, -5, 6, 7, 8, -9, 10};
+  const Packed a(kN, packed.data());
+  const Dense whole(&a, PackedCopy::kWhole);
+  const Dense lower(&a, PackedCopy::kLowerTriangle);
+  ASSERT_EQ(whole.GetDimension(), kN);
+  ASSERT_EQ(lower.GetDimension(), kN);
+  for (int i = 0; i < kN; ++i) {
+    for (int j = 0; j < kN; ++j) {
+      EXPECT_EQ(whole.GetCoefficient(i, j), a.GetCoefficient(i, j)) << i << j;
+      EXPECT_EQ(lower.GetCoefficient(i, j), j <= i ? a.GetCoefficient(i, j) : 0) << i << j;
+    }
+  }
+  EXPECT_EQ(Dense(nullptr, PackedCopy::kWhole).GetDimension(), 0);
+  EXPECT_RAISES_INTERNAL_ERROR(Dense(&a, static_cast<PackedCopy>(2)));
+}
+
 TEST(SymmetricMatrix, KeepsTheLowerTriangleOrTheBand) {
   Band band(5, 2);
   EXPECT_EQ(band.GetStorageCount(), 9);

@@ -58,6 +58,24 @@ TEST(ShapeRecognition, HoldsACircleToItsTolerances) {
     FittedCircle circle;
     EXPECT_EQ(Moved(Arc(2, 4), index, move).IsCircle(kXyz, circle, tolerance, planeTolerance), isCircle);
   }
+
+  // A circle smaller than its tolerance, with one of its points moved to its centre: each point is within the
+  // tolerance of the circle found.
+  constexpr double kRadius = 0.4;
+  constexpr double kTolerance = 1;
+  const double angle = 4.0 * 5 / 6;
+  const NOXMABMathSetOfPointsND set =
+      Moved(Arc(kRadius, 4), 5, -kRadius * (std::cos(angle) * kAxisU + std::sin(angle) * kAxisV));
+  FittedCircle circle;
+  ASSERT_TRUE(set.IsCircle(kXyz, circle, kTolerance, 1e-2));
+  const NOXMABMathVector normal = Cross(circle.firstAxis, circle.secondAxis);
+  for (int i = 0; i < set.GetNumberOfPoints(); ++i) {
+    const double* point = set.GetData() + 3 * i;
+    const NOXMABMathVector offset = NOXMABMathPoint(point[0], point[1], point[2]) - circle.center;
+    const double height = Dot(offset, normal);
+    const double fromAxis = (offset - height * normal).Norm();
+    EXPECT_LE(std::hypot(fromAxis - circle.radius, height), kTolerance) << i;
+  }
 }
 
 TEST(ShapeRecognition, TellsALineInTheChosenCoordinates) {
