@@ -1,6 +1,5 @@
 #include "binding/api/compute.h"
 
-#include <cmath>
 #include <optional>
 #include <type_traits>
 
@@ -51,20 +50,6 @@ void SetUp(HLRComputer& computer, const Scene& scene, const ViewRequest& view, c
   computer.SetViewParameters(eye, target, view.perspective);
 }
 
-/// The most that the tolerance may exceed the sag by. Measured on the spring: a sag of 1e-3 with a tolerance of 10
-/// (1e4 times as much) runs for minutes, while 1e-2 with 10 ends in about a second.
-constexpr double kMostTolerancePerSag = 1e3;
-
-bool IsPositive(double length) { return std::isfinite(length) && length > 0; }
-
-/// Refuses, before anything is built, a sag and a tolerance given by the caller with which no computation can end.
-void RequireServable(const tavik_options& options) {
-  if (options.get_self_calibrate() == 1) return;
-  const double sag = options.get_sag_resolution();
-  const double tolerance = options.get_resolution();
-  if (!IsPositive(sag) || !IsPositive(tolerance) || tolerance > kMostTolerancePerSag * sag) RaiseGeneralFailure();
-}
-
 /// With self-calibration, `options` receives what the computer chose.
 void Run(HLRComputer& computer, tavik_options& options) {
   const int error = TrapErrors([&] {
@@ -82,7 +67,6 @@ void Run(HLRComputer& computer, tavik_options& options) {
 /// The computer is gone when this returns, so that its memory can serve for the results.
 std::vector<tavik_edge_record> ComputeRecords(const Scene& scene, const ViewRequest& view, tavik_options& options,
                                               bool dropShortParts) {
-  RequireServable(options);
   const CallComputer computer;
   SetUp(*computer, scene, view, options);
   Run(*computer, options);

@@ -137,26 +137,62 @@ TEST_F(DrawProgram, WritesWhatItIsToldAndSaysWhenTheNameIsNoPicture) {
   EXPECT_THAT(written, testing::UnorderedElementsAre("part.model", "drawing.txt", "out", "err"));
 }
 
-TEST_F(DrawProgram, RefusesHostileModelsAtOnceAndDrawsBesideAnEmptyBody) {
-  // Each of these ran for up to minutes, died of an escaped kernel error, or drew a wrong picture with success.
-  constexpr std::chrono::seconds kAtOnce{2};
-  for (const char* name :
-       {"vase_control_point_far_off", "knob_edge_control_point_far_off", "wavy_sheet_edge_control_point_far_off",
-        "cam_edge_control_point_far_off", "plane_tilted", "plane_offset_1e6", "spline_bulge_1e8",
-        "cone_apex_on_wrong_vertex", "face_reversed_sense", "face_duplicated"}) {
+/// A model of tests/data/hostile and what tavik-draw is to make of it.
+struct HostileModel {
+  const char* name;
+  /// The message after the file's name, or none for a model that is to be drawn as the part `drawnAs` is.
+  const char* refusal;
+  const char* drawnAs = nullptr;
+  /// Why it is not yet drawn so. It must leave the list once it is.
+  const char* knownWrong = nullptr;
+};
+
+/// Before they were refused or drawn right, each of these ran for up to minutes, died of an escaped kernel error, or
+/// drew a wrong picture with success.
+constexpr HostileModel kHostileModels[] = {
+    {"vase_control_point_far_off", "line 8: the spline reaches far off the model"},
+    {"knob_edge_control_point_far_off", "line 8: the spline reaches far off the model"},
+    {"wavy_sheet_edge_control_point_far_off", "line 19: the spline reaches far off the model"},
+    {"cam_edge_control_point_far_off", "line 1: the spline reaches far off the model"},
+    {"spline_bulge_1e8", "line 6: the spline reaches far off the model"},
+    {"plane_tilted", "line 11: the edge lies off its face"},
+    {"plane_offset_1e6", "line 11: the edge lies off its face"},
+    {"cone_apex_on_wrong_vertex", "line 5: the apex lies off its face"},
+    {"face_reversed_sense", "line 32: the loops wind against the face's normal"},
+    {"face_duplicated", "line 32: the face uses an edge in the same sense as another face"},
+    {"empty_body_beside_a_box", nullptr, "box"},
+    {"box_edge1_dir_1e7", nullptr, "box",
+     "the line's direction is 1e7 long, so its edge spans 3e-6 of the parameter, and a part shorter than the "
+     "tolerance in the parameter is dropped"},
+};
+
+TEST_F(DrawProgram, RefusesHostileModelsAtOnceAndDrawsTheRestAsTheirEquals) {
+  constexpr std::chrono::seconds kAtOnce{1};
+  for (const auto& [name, refusal, drawnAs, knownWrong] : kHostileModels) {
     SCOPED_TRACE(name);
     fs::copy_file(HostileModelPath(name), folder_ / "hostile.model", fs::copy_options::overwrite_existing);
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(Run("hostile.model -o a.svg"), EXIT_FAILURE);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, kAtOnce);
-    EXPECT_THAT(Contents(folder_ / "err"), MatchesRegex("tavik-draw: hostile.model: line [0-9]+: [^\n]+\n"));
-    EXPECT_FALSE(fs::exists(folder_ / "a.svg"));
+    if (refusal) {
+      const auto start = std::chrono::steady_clock::now();
+      EXPECT_EQ(Run("hostile.model -o a.svg"), EXIT_FAILURE);
+      EXPECT_LT(std::chrono::steady_clock::now() - start, kAtOnce);
+      EXPECT_EQ(Contents(folder_ / "err"), std::string("tavik-draw: hostile.model: ") + refusal + "\n");
+      EXPECT_FALSE(fs::exists(folder_ / "a.svg"));
+      continue;
+    }
+    int wrongViews = 0;
+    for (const ExpectedView& expected : ReadViews(GalleryPath(drawnAs, ".views"))) {
+      const std::string view = "--eye " + AsArgument(expected.view.eye) + " --target " +
+                               AsArgument(expected.view.target) + (expected.view.perspective ? " --perspective" : "");
+      ASSERT_EQ(Run("hostile.model -o a.svg " + view), 0) << Contents(folder_ / "err");
+      const bool right =
+          FindWrongInk(Picture("a.svg"), expected.drawing, expected.tolerance).amount <= kAllowedWrongInk;
+      if (!right && !knownWrong) ADD_FAILURE() << expected.name << " is drawn wrong";
+      wrongViews += right ? 0 : 1;
+    }
+    if (knownWrong) {
+      EXPECT_GT(wrongViews, 0) << "no longer wrong: take it off the list";
+    }
   }
-
-  fs::copy_file(HostileModelPath("empty_body_beside_a_box"), folder_ / "beside.model");
-  const ExpectedView isometric = TrueView("iso", "box");
-  ASSERT_EQ(Run("beside.model -o a.svg"), 0) << Contents(folder_ / "err");
-  EXPECT_LE(FindWrongInk(Picture("a.svg"), isometric.drawing, isometric.tolerance).amount, kAllowedWrongInk);
 }
 
 }  // namespace

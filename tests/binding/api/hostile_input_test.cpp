@@ -2,14 +2,28 @@
 
 #include <limits>
 
+#include "PublicInterfaces/hlr_computer.h"
 #include "PublicInterfaces/tavik_messages.h"
+#include "host/services/api_frame.h"
 #include "tests/binding/api/results.h"
 #include "tests/support/gallery.h"
 #include "tests/support/saved_text.h"
 
 namespace {
 
+/// What the computer's own road answers for the sag and the tolerance, with the spring added and seen obliquely.
+outcome ComputeStepByStep(BODY* spring, double sag, double tolerance) {
+  const auto computer = HLRComputer::createComputerTOLM();
+  computer->AddBody(spring);
+  const double eye[] = {kObliqueView.eye.x(), kObliqueView.eye.y(), kObliqueView.eye.z()};
+  const double target[] = {0, 0, 0};
+  computer->SetViewParameters(eye, target, 0);
+  return InApiFrame([&] { computer->Compute(0, sag, tolerance); });
+}
+
 TEST(HostileInput, OptionsWithWhichNoComputationEndsAreRefusedBeforeItStarts) {
+  // The first two rows are the options of the compute inputs that the fuzzing kept: a sag of 0 with a tolerance of
+  // 10 ran 104 s on the spring, and one of 0 with 0 formed counts of grid points from NaN.
   constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
   constexpr double kInfinity = std::numeric_limits<double>::infinity();
   const struct {
@@ -39,6 +53,9 @@ TEST(HostileInput, OptionsWithWhichNoComputationEndsAreRefusedBeforeItStarts) {
     EXPECT_EQ(result.error_number(), tavik_error_number(TavikMessage::kGeneralFailure));
     EXPECT_TRUE(results.empty());
     EXPECT_EQ(SavedText(bodies), before);
+    EXPECT_EQ(ComputeStepByStep(spring, sag, resolution).error_number(),
+              tavik_error_number(TavikMessage::kGeneralFailure));
+    EXPECT_EQ(SavedText(bodies), before);
   }
 }
 
@@ -50,6 +67,8 @@ TEST(HostileInput, AnEmptyBodyAddsNothing) {
     const ENTITY_LIST without = Compute(alone.body_list(), view);
     EXPECT_FALSE(without.empty());
     EXPECT_EQ(StretchesOf(withEmpty), StretchesOf(without));
+    qiv_body_occurrence empty(beside.bodies[0].body, {nullptr}), box(beside.bodies[1].body, {nullptr});
+    EXPECT_EQ(StretchesOf(Compute(VOID_LIST{&empty, &box}, view)), StretchesOf(without));
     EXPECT_TRUE(Compute(ENTITY_LIST{beside.bodies[0].body}, view).empty());
     tavik_options given;
     given.set_self_calibrate(0);
