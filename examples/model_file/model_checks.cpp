@@ -1,11 +1,16 @@
 #include "examples/model_file/model_checks.h"
 
 #include <algorithm>
-#include <map>
+#include <cmath>
+#include <span>
 #include <string>
+#include <unordered_map>
+#include <utility>
 
 #include "examples/model_file/word_reader.h"
 #include "host/geometry/analytic_surfaces.h"
+#include "host/geometry/angles.h"
+#include "host/geometry/nearest_point.h"
 #include "host/geometry/spline_curve.h"
 #include "host/geometry/spline_surface.h"
 
@@ -17,28 +22,59 @@ constexpr double kGapPerSize = 1e-3;
 /// by about the spline's own size at the most; one that lies a hundred times as far off as the model is big belongs
 /// to a spline that the model's edges cannot be bounded by (a control point moved 1e8 or 1e15 away).
 constexpr double kFarestControlPoint = 100;
-/// Points at which an edge is measured: its ends and as many pieces between, which sees a bulge of any spline of the
-/// gallery's degrees and a circle's turn.
-constexpr int kPiecesPerEdge = 8;
+/// Pieces of a whole turn of an ellipse between the points at which it is measured.
+constexpr int kPiecesPerTurn = 8;
 
-std::vector<NOXposition> PointsOf(const EDGE& edge) {
+/// Pieces between the points at which an edge is measured, from its ends: enough to see a line's chord across a
+/// curved face, an arc's turn, and a bulge of each polynomial span of a spline of any degree that is not symmetric
+/// about the span's middle.
+int PiecesOf(const EDGE& edge) {
+  const curve& shape = edge.geometry()->equation();
+  if (const auto* spline = dynamic_cast<const spline_curve*>(&shape)) {
+    const int spans = static_cast<int>(spline->basis.breaks().size()) - 1;
+    return (spline->basis.degree + 1) * std::max(spans, 1);
+  }
+  if (shape.type() == curve_type::kEllipse) {
+    const double turns = std::min(edge.curve_range().length() / kFullTurn, 1.0);
+    return std::max(2, static_cast<int>(std::ceil(kPiecesPerTurn * turns)));
+  }
+  return 2;
+}
+
+std::vector<NOXposition> PointsAlong(const EDGE& edge) {
   const NOXinterval range = edge.curve_range();
   const curve& shape = edge.geometry()->equation();
+  const int pieces = PiecesOf(edge);
   std::vector<NOXposition> points;
-  for (int i = 0; i <= kPiecesPerEdge; ++i) {
-    points.push_back(shape.eval_position(range.interpolate(static_cast<double>(i) / kPiecesPerEdge)));
-  }
+  for (int i = 0; i <= pieces; ++i)
+    points.push_back(shape.eval_position(range.interpolate(static_cast<double>(i) / pieces)));
   return points;
 }
 
+/// The points at which the edges of a model are measured, each worked out once for all the checks.
+class EdgePoints {
+ public:
+  explicit EdgePoints(const ModelRecords& model) {
+    for (const auto& [edge, line] : model.edges) {
+      if (edge->geometry()) points_.emplace(edge, PointsAlong(*edge));
+    }
+  }
+
+  /// Only for an edge with a curve.
+  const std::vector<NOXposition>& of(const EDGE& edge) const { return points_.at(&edge); }
+
+ private:
+  std::unordered_map<const EDGE*, std::vector<NOXposition>> points_;
+};
+
 /// The box of whatever is given exactly by the numbers of its record: vertices, lines, ellipses, spheres and tori.
 /// Splines are measured against it.
-NOXbox ExactBox(const ModelRecords& model) {
+NOXbox ExactBox(const ModelRecords& model, const EdgePoints& edgePoints) {
   NOXbox box;
   for (const auto& [vertex, line] : model.vertices) box |= NOXbox(vertex->coords());
   for (const auto& [edge, line] : model.edges) {
     if (!edge->geometry() || edge->geometry()->equation().type() == curve_type::kSpline) continue;
-    for (const NOXposition& point : PointsOf(*edge)) box |= NOXbox(point);
+    for (const NOXposition& point : edgePoints.of(*edge)) box |= NOXbox(point);
   }
   for (const auto& [face, line] : model.faces) {
     const surface& shape = face->geometry()->equation();
@@ -54,8 +90,7 @@ bool LiesFarOff(std::span<const control_point> points, const NOXbox& box) {
   return std::ranges::any_of(points, [&](const control_point& point) { return !box.contains(point.position, reach); });
 }
 
-void CheckControlPoints(const ModelRecords& model) {
-  const NOXbox box = ExactBox(model);
+void CheckControlPoints(const ModelRecords& model, const NOXbox& box) {
   if (box.empty()) return;
   for (const auto& [edge, line] : model.edges) {
     const auto* const shape =
@@ -72,28 +107,49 @@ void CheckControlPoints(const ModelRecords& model) {
   }
 }
 
-NOXbox WholeBox(const ModelRecords& model) {
-  NOXbox box = ExactBox(model);
+/// The widest gap that the format allows, from the size of the whole model.
+double WidestGap(const ModelRecords& model, const EdgePoints& edgePoints, const NOXbox& exactBox) {
+  NOXbox box = exactBox;
   for (const auto& [edge, line] : model.edges) {
     if (!edge->geometry()) continue;
-    for (const NOXposition& point : PointsOf(*edge)) box |= NOXbox(point);
+    for (const NOXposition& point : edgePoints.of(*edge)) box |= NOXbox(point);
   }
-  return box;
+  return kGapPerSize * box.diagonal().len();
 }
 
-bool IsOff(const surface& shape, const NOXposition& point, double widestGap) {
-  return !(distance(surface_point_perp(shape, point), point) <= widestGap);
+bool IsWithin(const surface& shape, const NOXpar_pos& foot, const NOXposition& point, double widestGap) {
+  return distance(shape.eval_position(foot), point) <= widestGap;
+}
+
+/// Whether one of the points lies off the surface by more than `widestGap`; any foot within it will do. The points
+/// follow each other along a curve, so on a spline each descends to a foot from that of the one before, and the
+/// first from the middle of the spline. Only a point that finds none so is searched for over the whole spline, whose
+/// search would first have to be built. Other surfaces give their feet in closed form.
+bool AnyOff(const surface& shape, std::span<const NOXposition> points, double widestGap) {
+  const bool descends = shape.type() == surface_type::kSpline;
+  const NOXpar_box range = shape.param_range();
+  NOXpar_pos foot =
+      descends ? NOXpar_pos{range.u_range().interpolate(0.5), range.v_range().interpolate(0.5)} : NOXpar_pos{};
+  for (const NOXposition& point : points) {
+    if (descends) foot = descend_to_nearest(shape, point, foot, widestGap / kGapPerSize);
+    if (!descends || !IsWithin(shape, foot, point, widestGap)) foot = shape.param(point);
+    if (!IsWithin(shape, foot, point, widestGap)) return true;
+  }
+  return false;
+}
+
+/// The points of a use of an edge but the one where it ends: the next use in the loop starts there.
+std::span<const NOXposition> PointsOfUse(std::span<const NOXposition> points, const COEDGE& coedge) {
+  return coedge.sign_along_curve() > 0 ? points.first(points.size() - 1) : points.last(points.size() - 1);
 }
 
 /// Each edge against each of its faces; the tip of a cone, which has no curve, by its vertex.
-void CheckEdgesOnFaces(const ModelRecords& model) {
-  const double widestGap = kGapPerSize * WholeBox(model).diagonal().len();
+void CheckEdgesOnFaces(const ModelRecords& model, const EdgePoints& edgePoints, double widestGap) {
   for (const auto& [edge, line] : model.edges) {
-    const std::vector<NOXposition> points =
-        edge->geometry() ? PointsOf(*edge) : std::vector<NOXposition>{edge->start_pos()};
+    const NOXposition apex[] = {edge->start_pos()};
     for (const COEDGE* coedge : edge->coedges()) {
-      const surface& shape = coedge->face()->geometry()->equation();
-      if (std::ranges::any_of(points, [&](const NOXposition& point) { return IsOff(shape, point, widestGap); })) {
+      const std::span<const NOXposition> points = edge->geometry() ? PointsOfUse(edgePoints.of(*edge), *coedge) : apex;
+      if (AnyOff(coedge->face()->geometry()->equation(), points, widestGap)) {
         WordReader::FailAt(line, edge->geometry() ? "the edge lies off its face" : "the apex lies off its face");
       }
     }
@@ -109,9 +165,11 @@ int LineOf(const ModelRecords& model, const FACE* face) {
 void CheckEdgeUses(const ModelRecords& model) {
   for (const auto& [edge, line] : model.edges) {
     if (!edge->geometry()) continue;
-    std::map<Sense, const COEDGE*> uses;
+    bool usedForward = false;
+    bool usedReversed = false;
     for (const COEDGE* coedge : edge->coedges()) {
-      if (!uses.emplace(coedge->sense(), coedge).second) {
+      bool& used = coedge->sense() == Sense::kForward ? usedForward : usedReversed;
+      if (std::exchange(used, true)) {
         WordReader::FailAt(LineOf(model, coedge->face()), "the face uses an edge in the same sense as another face");
       }
     }
@@ -130,17 +188,13 @@ std::vector<NOXposition> PointsAllOver(const surface& shape) {
 }
 
 /// Faces without loops (whole spheres, tori and closed splines) have no edges to tell that one of them is given twice.
-void CheckWholeFacesDiffer(const ModelRecords& model) {
-  const double widestGap = kGapPerSize * WholeBox(model).diagonal().len();
+void CheckWholeFacesDiffer(const ModelRecords& model, double widestGap) {
   std::vector<Record<FACE>> seen;
   for (const Record<FACE>& record : model.faces) {
     if (record.entity->loop()) continue;
     const std::vector<NOXposition> points = PointsAllOver(record.entity->geometry()->equation());
     for (const auto& [face, line] : seen) {
-      const surface& earlier = face->geometry()->equation();
-      const bool onEarlier =
-          std::ranges::none_of(points, [&](const NOXposition& p) { return IsOff(earlier, p, widestGap); });
-      if (face->shell() == record.entity->shell() && onEarlier) {
+      if (face->shell() == record.entity->shell() && !AnyOff(face->geometry()->equation(), points, widestGap)) {
         WordReader::FailAt(record.line, "the face is given twice");
       }
     }
@@ -150,11 +204,11 @@ void CheckWholeFacesDiffer(const ModelRecords& model) {
 
 /// Twice the area that a loop encloses, along the normal `up` of its plane, from the polygon through points of its
 /// edges.
-double TwiceAreaWithin(const LOOP& loop, const NOXunit_vector& up) {
+double TwiceAreaWithin(const LOOP& loop, const NOXunit_vector& up, const EdgePoints& edgePoints) {
   std::vector<NOXposition> corners;
   for (const COEDGE* coedge : loop.coedges()) {
     if (!coedge->edge()->geometry()) continue;  // A point, which encloses nothing.
-    std::vector<NOXposition> points = PointsOf(*coedge->edge());
+    std::vector<NOXposition> points = edgePoints.of(*coedge->edge());
     if (coedge->sign_along_curve() < 0) std::ranges::reverse(points);
     corners.insert(corners.end(), points.begin(), points.end() - 1);
   }
@@ -168,26 +222,26 @@ double TwiceAreaWithin(const LOOP& loop, const NOXunit_vector& up) {
 
 /// A face lies to the left of its loops seen from the side to which it points, so on a plane its outer loop winds
 /// round that normal and its holes against it: their areas add up to that of the face.
-void CheckPlanesBounded(const ModelRecords& model) {
+void CheckPlanesBounded(const ModelRecords& model, const EdgePoints& edgePoints) {
   for (const auto& [face, line] : model.faces) {
     const auto* const shape = dynamic_cast<const plane*>(&face->geometry()->equation());
     if (!shape) continue;
     const NOXunit_vector up = face->sense() == Sense::kForward ? shape->normal : -shape->normal;
     double twiceArea = 0;
-    for (const LOOP* loop : face->loops()) twiceArea += TwiceAreaWithin(*loop, up);
+    for (const LOOP* loop : face->loops()) twiceArea += TwiceAreaWithin(*loop, up, edgePoints);
     if (!(twiceArea > 0)) WordReader::FailAt(line, "the loops wind against the face's normal");
   }
 }
 
 }  // namespace
 
-void CheckGaps(const ModelRecords& model) {
-  CheckControlPoints(model);
-  CheckEdgesOnFaces(model);
-}
-
-void CheckEnclosure(const ModelRecords& model) {
+void CheckModel(const ModelRecords& model) {
+  const EdgePoints edgePoints(model);
+  const NOXbox exactBox = ExactBox(model, edgePoints);
+  CheckControlPoints(model, exactBox);
+  const double widestGap = WidestGap(model, edgePoints, exactBox);
+  CheckEdgesOnFaces(model, edgePoints, widestGap);
   CheckEdgeUses(model);
-  CheckWholeFacesDiffer(model);
-  CheckPlanesBounded(model);
+  CheckWholeFacesDiffer(model, widestGap);
+  CheckPlanesBounded(model, edgePoints);
 }

@@ -18,14 +18,12 @@ struct ModelRecords {
   std::vector<Record<FACE>> faces;
 };
 
-// Each check throws `ModelFileError` with the line of the first record at fault. They read the geometry only by
-// evaluating it, so that they cost little even where it is absurd, and run before anything works out parameters.
-
-/// Refuses a spline whose control points lie far beyond the rest of the model, and then, against the size of the whole
-/// model, an edge or a vertex that lies off one of its faces by more than the gaps that the format allows.
-void CheckGaps(const ModelRecords& model);
-
-/// Refuses bodies whose faces do not enclose them consistently: an edge used twice in the same sense, as by a face
-/// given twice, a face without loops that covers the surface of another, and a face on a plane whose loops wind against
-/// its normal, so that it would be unbounded.
-void CheckEnclosure(const ModelRecords& model);
+/// Throws `ModelFileError` with the line of the first record at fault, checking in this order. A spline whose control
+/// points lie far beyond the rest of the model. Against the size of the whole model, an edge or the tip of a cone that
+/// lies off one of its faces by more than the gaps that the format allows. Bodies whose faces do not enclose them
+/// consistently: an edge used twice in the same sense, as by a face given twice, a face without loops that covers the
+/// surface of another, and a face on a plane whose loops wind against its normal, so that it would be unbounded.
+/// It reads the geometry only by evaluating it and by finding the feet of points on surfaces, once control points
+/// are known to be near, so that it costs little even where the geometry is absurd, and it runs before anything
+/// works out parameters.
+void CheckModel(const ModelRecords& model);

@@ -151,8 +151,7 @@ Model ReadBodies(WordReader& words) {
     model.bodies.push_back(BodyReader(words, records).Read());
   } while (!words.Peek().empty());
   if (records.faces.empty()) words.Fail("the model has no face");
-  CheckGaps(records);
-  CheckEnclosure(records);
+  CheckModel(records);
   return model;
 }
 
