@@ -81,6 +81,30 @@ TEST(HostileModels, AFaceMayLieOffItsEdgesByAThousandthOfTheModel) {
   }
 }
 
+TEST(HostileModels, AnEdgeMustFollowItsFaceBetweenItsEnds) {
+  // The arcs of the half pipe run round its cylinder from rim to rim, 3.7 rad apart.
+  const std::string pipe = TextOf(GalleryPath("half_pipe_sheet"));
+  const std::string arc = "edge 2 1 3 ellipse 0.3 4 -40 0 0 1 0 0 0 0 25 1";
+  ASSERT_NE(pipe.find(arc), std::string::npos);
+  const struct {
+    const char* edge;
+    const char* error;
+  } kEdges[] = {
+      {"edge 2 1 3 ellipse 0.3 4 -40 0 0 1 0 0 0 0 25 1", "no error"},
+      // The chord of the arc, and an arc of another circle through the same ends.
+      {"edge 2 1 3 line 0 1 -40 -7.38800516653349 23.8834122281401 0 26.3080675492317 -40.2245027497304",
+       "line 7: the edge lies off its face"},
+      {"edge 2 1 3 spline 2 3 0 0 0 1 1 1 -40 -7.38800516653349 23.8834122281401 1 -40 30 30 1 "
+       "-40 18.9200623826982 -16.3410905215903 1",
+       "line 7: the edge lies off its face"},
+  };
+  for (const auto& [edge, error] : kEdges) {
+    std::string changed = pipe;
+    changed.replace(changed.find(arc), arc.size(), edge);
+    EXPECT_EQ(ErrorOf(changed), error) << edge;
+  }
+}
+
 TEST(HostileModels, AnEmptyBodyIsReadAndACutOffOneIsNot) {
   const Model model = ReadModelFile(HostileModelPath("empty_body_beside_a_box"));
   ASSERT_EQ(model.bodies.size(), 2U);
