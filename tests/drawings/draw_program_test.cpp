@@ -11,6 +11,7 @@
 
 #include "tests/support/drawing_check.h"
 #include "tests/support/gallery.h"
+#include "tests/support/hostile_models.h"
 
 namespace {
 
@@ -136,35 +137,6 @@ TEST_F(DrawProgram, WritesWhatItIsToldAndSaysWhenTheNameIsNoPicture) {
   for (const auto& entry : fs::directory_iterator(folder_)) written.push_back(entry.path().filename());
   EXPECT_THAT(written, testing::UnorderedElementsAre("part.model", "drawing.txt", "out", "err"));
 }
-
-/// A model of tests/data/hostile and what tavik-draw is to make of it.
-struct HostileModel {
-  const char* name;
-  /// The message after the file's name, or none for a model that is to be drawn as the part `drawnAs` is.
-  const char* refusal;
-  const char* drawnAs = nullptr;
-  /// Why it is not yet drawn so. It must leave the list once it is.
-  const char* knownWrong = nullptr;
-};
-
-/// Before they were refused or drawn right, each of these ran for up to minutes, died of an escaped kernel error, or
-/// drew a wrong picture with success.
-constexpr HostileModel kHostileModels[] = {
-    {"vase_control_point_far_off", "line 8: the spline reaches far off the model"},
-    {"knob_edge_control_point_far_off", "line 8: the spline reaches far off the model"},
-    {"wavy_sheet_edge_control_point_far_off", "line 19: the spline reaches far off the model"},
-    {"cam_edge_control_point_far_off", "line 1: the spline reaches far off the model"},
-    {"spline_bulge_1e8", "line 6: the spline reaches far off the model"},
-    {"plane_tilted", "line 11: the edge lies off its face"},
-    {"plane_offset_1e6", "line 11: the edge lies off its face"},
-    {"cone_apex_on_wrong_vertex", "line 5: the apex lies off its face"},
-    {"face_reversed_sense", "line 32: the loops wind against the face's normal"},
-    {"face_duplicated", "line 32: the face uses an edge in the same sense as another face"},
-    {"empty_body_beside_a_box", nullptr, "box"},
-    {"box_edge1_dir_1e7", nullptr, "box",
-     "the line's direction is 1e7 long, so its edge spans 3e-6 of the parameter, and a part shorter than the "
-     "tolerance in the parameter is dropped"},
-};
 
 TEST_F(DrawProgram, RefusesHostileModelsAtOnceAndDrawsTheRestAsTheirEquals) {
   constexpr std::chrono::seconds kAtOnce{1};

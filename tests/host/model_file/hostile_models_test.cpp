@@ -1,11 +1,13 @@
+#include "tests/support/hostile_models.h"
+
 #include <gmock/gmock.h>
 
 #include <chrono>
 #include <fstream>
 #include <sstream>
 
+#include "tests/host/model_file/reading_error.h"
 #include "tests/support/gallery.h"
-#include "tests/support/saved_text.h"
 
 namespace {
 
@@ -14,17 +16,6 @@ using std::chrono::steady_clock;
 /// However absurd the geometry, a model is refused before anything costly is done with it.
 constexpr std::chrono::milliseconds kQuickly{500};
 
-std::string ErrorOf(std::string_view text) {
-  const std::size_t entitiesBefore = LiveEntities();
-  try {
-    ParseModel(text);
-  } catch (const ModelFileError& error) {
-    EXPECT_EQ(LiveEntities(), entitiesBefore);
-    return error.what();
-  }
-  return "no error";
-}
-
 std::string TextOf(const std::string& path) {
   std::ostringstream text;
   text << std::ifstream(path).rdbuf();
@@ -32,30 +23,12 @@ std::string TextOf(const std::string& path) {
 }
 
 TEST(HostileModels, AreRefusedWithTheirLineAtOnce) {
-  const struct {
-    const char* name;
-    const char* error;
-  } kRefused[] = {
-      // Control points moved far away: before these were refused, drawing them ran for minutes or raised.
-      {"vase_control_point_far_off", "line 8: the spline reaches far off the model"},
-      {"knob_edge_control_point_far_off", "line 8: the spline reaches far off the model"},
-      {"wavy_sheet_edge_control_point_far_off", "line 19: the spline reaches far off the model"},
-      {"cam_edge_control_point_far_off", "line 1: the spline reaches far off the model"},
-      {"spline_bulge_1e8", "line 6: the spline reaches far off the model"},
-      // Faces moved away from their edges.
-      {"plane_tilted", "line 11: the edge lies off its face"},
-      {"plane_offset_1e6", "line 11: the edge lies off its face"},
-      {"cone_apex_on_wrong_vertex", "line 5: the apex lies off its face"},
-      // Faces that do not enclose their solid.
-      {"face_reversed_sense", "line 32: the loops wind against the face's normal"},
-      {"face_duplicated", "line 32: the face uses an edge in the same sense as another face"},
-  };
-  for (const auto& [name, error] : kRefused) {
+  for (const auto& [name, refusal, drawnAs, knownWrong] : kHostileModels) {
     SCOPED_TRACE(name);
     const std::string text = TextOf(HostileModelPath(name));
     ASSERT_FALSE(text.empty());
     const auto start = steady_clock::now();
-    EXPECT_EQ(ErrorOf(text), error);
+    EXPECT_EQ(ReadingError(text), refusal ? refusal : "no error");
     EXPECT_LT(steady_clock::now() - start, kQuickly);
   }
 }
@@ -77,7 +50,7 @@ TEST(HostileModels, AFaceMayLieOffItsEdgesByAThousandthOfTheModel) {
   for (const auto& [height, error] : kTops) {
     std::string moved = box;
     moved.replace(moved.find(top), top.size(), std::string("face forward plane -40 -25 ") + height);
-    EXPECT_EQ(ErrorOf(moved), error) << height;
+    EXPECT_EQ(ReadingError(moved), error) << height;
   }
 }
 
@@ -101,7 +74,7 @@ TEST(HostileModels, AnEdgeMustFollowItsFaceBetweenItsEnds) {
   for (const auto& [edge, error] : kEdges) {
     std::string changed = pipe;
     changed.replace(changed.find(arc), arc.size(), edge);
-    EXPECT_EQ(ErrorOf(changed), error) << edge;
+    EXPECT_EQ(ReadingError(changed), error) << edge;
   }
 }
 
@@ -111,8 +84,8 @@ TEST(HostileModels, AnEmptyBodyIsReadAndACutOffOneIsNot) {
   EXPECT_EQ(model.bodies[0].body->lump()->shell()->face(), nullptr);
   EXPECT_NE(model.bodies[1].body->lump()->shell()->face(), nullptr);
 
-  EXPECT_EQ(ErrorOf("body solid"), "line 1: the model has no face");
-  EXPECT_EQ(ErrorOf("body solid vertex 1 0 0 0"), "line 1: the body has no face");
+  EXPECT_EQ(ReadingError("body solid"), "line 1: the model has no face");
+  EXPECT_EQ(ReadingError("body solid vertex 1 0 0 0"), "line 1: the body has no face");
 }
 
 TEST(HostileModels, ASheetMayNotHoldAFaceTwice) {
@@ -131,10 +104,11 @@ face forward plane 0 0 0 0 0 1 1 0 0
   const std::string kUnder = "face reversed plane 0 0 0 0 0 1 1 0 0\n  loop 4 3 -2 -1\n";
   const std::string kAgain = "face forward plane 0 0 0 0 0 1 1 0 0\n  loop 1 2 -3 -4\n";
   const std::string kClockwise = "face forward plane 0 0 0 0 0 1 1 0 0\n  loop 4 3 -2 -1\n";
-  EXPECT_EQ(ErrorOf(kSquare), "no error");
-  EXPECT_EQ(ErrorOf(std::string(kSquare) + kUnder), "no error") << "both sides of a sheet";
-  EXPECT_EQ(ErrorOf(std::string(kSquare) + kAgain), "line 12: the face uses an edge in the same sense as another face");
-  EXPECT_EQ(ErrorOf(std::string(kSquare).replace(kSquare.find("face"), kClockwise.size(), kClockwise)),
+  EXPECT_EQ(ReadingError(kSquare), "no error");
+  EXPECT_EQ(ReadingError(std::string(kSquare) + kUnder), "no error") << "both sides of a sheet";
+  EXPECT_EQ(ReadingError(std::string(kSquare) + kAgain),
+            "line 12: the face uses an edge in the same sense as another face");
+  EXPECT_EQ(ReadingError(std::string(kSquare).replace(kSquare.find("face"), kClockwise.size(), kClockwise)),
             "line 10: the loops wind against the face's normal");
 }
 
@@ -151,11 +125,11 @@ TEST(HostileModels, AWholeFaceMayNotBeGivenTwice) {
       {"body solid face forward sphere 0 0 0 0 0 1 1 0 0 40\nbody solid face forward sphere 0 0 0 0 0 1 1 0 0 40",
        "no error"},
   };
-  for (const auto& [text, error] : kBalls) EXPECT_EQ(ErrorOf(text), error) << text;
+  for (const auto& [text, error] : kBalls) EXPECT_EQ(ReadingError(text), error) << text;
 }
 
 TEST(HostileModels, APlaneRoundAPointIsRefused) {
-  EXPECT_EQ(ErrorOf("body sheet vertex 1 0 0 0 edge 1 1 1 apex\nface forward plane 0 0 0 0 0 1 1 0 0 loop 1"),
+  EXPECT_EQ(ReadingError("body sheet vertex 1 0 0 0 edge 1 1 1 apex\nface forward plane 0 0 0 0 0 1 1 0 0 loop 1"),
             "line 2: the loops wind against the face's normal");
 }
 
