@@ -1,5 +1,6 @@
 #include "binding/preprocess/face_opener.h"
 
+#include <cmath>
 #include <numbers>
 
 #include "host/geometry/analytic_curves.h"
@@ -20,6 +21,9 @@ constexpr TolmVersion kFirstWithPoleSplit{21, 0, 0};
 constexpr TolmVersion kLastWithPoleSplit{25, 0, 0};
 constexpr TolmVersion kFirstWithAllCuts{26, 0, 0};
 
+/// A spline face whose isoline winds round by this many turns or more lies over itself.
+constexpr double kWindsOverItself = 1.05;
+
 /// A pcurve crosses a seam when it goes this far beyond it on both sides.
 constexpr NOXpar_vec kSeamMargin{100 * NOXresabs, 1000 * NOXresabs};
 
@@ -30,6 +34,56 @@ const helix* helical_path(const FACE* face) {
   if (!is_spline_face(face)) return nullptr;
   const curve* const path = static_cast<const spline&>(surface_of(face)).origin.path.get();
   return path && path->type() == curve_type::kHelix ? static_cast<const helix*>(path) : nullptr;
+}
+
+/// How the chords between evenly spread points of the face's middle isoline along `axis` turn, in radians: in all,
+/// and as a winding, where each turn counts about the axis it turns about and the turns are added up as vectors, so
+/// that the bends of a wave cancel and the turns of a coil add up. A sweep along a helix winds a full turn for each
+/// turn of the helix.
+struct ChordTurns {
+  double total = 0;
+  double winding = 0;
+};
+
+ChordTurns chord_turns(const FACE* face, par_axis axis, int chords) {
+  const NOXpar_box box = sg_get_face_par_box(face);
+  const NOXinterval along = box[axis];
+  const double across = (axis == par_axis::kU ? box.v_range() : box.u_range()).mid_pt();
+  const auto point_at = [&](int step) {
+    const double t = along.interpolate(static_cast<double>(step) / chords);
+    return surface_of(face).eval_position(axis == par_axis::kU ? NOXpar_pos{t, across} : NOXpar_pos{across, t});
+  };
+  ChordTurns turns;
+  NOXvector winding;
+  NOXposition previous = point_at(0);
+  NOXvector previousChord;
+  for (int step = 1; step <= chords; ++step) {
+    const NOXposition next = point_at(step);
+    const NOXvector chord = next - previous;
+    if (chord.len() == 0) continue;
+    const NOXvector bend = cross(previousChord, chord);
+    if (bend.len() > 0) {
+      const double angle = std::atan2(bend.len(), dot(previousChord, chord));
+      turns.total += angle;
+      winding += angle / bend.len() * bend;
+    }
+    previousChord = chord;
+    previous = next;
+  }
+  turns.winding = winding.len();
+  return turns;
+}
+
+/// How many turns the face's middle isoline along `axis` winds round.
+double isoline_turns(const FACE* face, par_axis axis) {
+  // A few chords tell a face that hardly bends, such as the flank of a tooth, at little cost. Only a coil of a
+  // multiple of that many turns would pass for straight.
+  constexpr int kFewChords = 29;
+  constexpr double kHardlyBends = pi / 2;
+  if (chord_turns(face, axis, kFewChords).total < kHardlyBends) return 0;
+  // Chords of at most a few degrees on coils of up to some twenty turns; the winding then falls short by a hair.
+  constexpr int kChords = 2048;
+  return chord_turns(face, axis, kChords).winding / (2 * pi);
 }
 
 bool crosses_seam(const FACE* face, const COEDGE* coedge, par_axis around) {
@@ -134,14 +188,23 @@ void FaceOpener::halve_pieces_that_close(par_axis axis) {
 }
 
 void FaceOpener::cut_helical_sweep() {
-  const helix* const path = helical_path(face_);
-  if (!path) return;
+  if (const helix* const path = helical_path(face_)) return cut_into_turns(par_axis::kV, path->turns());
+  if (!is_spline_face(face_)) return;
+  // A face that winds round more than a full turn lies over itself in the view from along its axis, as a sweep along a
+  // helix does, also when its surface no longer says how it was made: it is cut the same way, by the turns it makes.
+  for (const par_axis axis : {par_axis::kV, par_axis::kU}) {
+    const double turns = isoline_turns(face_, axis);
+    if (turns >= kWindsOverItself) return cut_into_turns(axis, turns);
+  }
+}
+
+void FaceOpener::cut_into_turns(par_axis axis, double turns) {
   // About a twelfth of a turn each, and a last one of twice that. The face object stays the longer part of each cut.
-  const double stretches = 2 * std::floor(2 * pi * path->turns());
-  const NOXinterval range = sg_get_face_par_box(face_).v_range();
+  const double stretches = 2 * std::floor(2 * pi * turns);
+  const NOXinterval range = sg_get_face_par_box(face_)[axis];
   for (int i = 1; i < stretches - 1; ++i) {
-    const double v = range.interpolate(i / stretches);
-    if (!attempt([&] { return sg_split_face_at_parameter(face_, par_axis::kV, v); })) return;
+    const double value = range.interpolate(i / stretches);
+    if (!attempt([&] { return sg_split_face_at_parameter(face_, axis, value); })) return;
   }
 }
 

@@ -15,7 +15,8 @@ class FaceOpener {
   std::vector<FACE*> pieces() const;
   bool has_cut() const { return hasCut_; }
 
-  /// Cuts a face that was swept along a helix into short stretches. Does nothing to any other.
+  /// Cuts a face that was swept along a helix, or that winds round over itself as such a face does, into short
+  /// stretches. Does nothing to any other.
   void cut_helical_sweep();
   /// Makes the cuts that the face's topology type asks for.
   void open();
@@ -28,6 +29,7 @@ class FaceOpener {
  private:
   template <class Split>
   bool attempt(const Split& split);
+  void cut_into_turns(par_axis axis, double turns);
   void cut_pieces_at(par_axis axis, double value);
   void halve(FACE* piece, par_axis axis);
   void halve_pieces(par_axis axis);

@@ -123,10 +123,11 @@ INSTANTIATE_TEST_SUITE_P(, GalleryPart, testing::ValuesIn(GalleryParts()), [](co
 
 // Views of parts beyond their ten, each of which once came out wrong: a sheet whose lines run along the line of sight
 // and whose silhouettes are traced a little off the true contour, seen obliquely (once with cusps of which only the
-// farther branch lies under the fold), in perspective and within a hair of an axis; a knob seen from below, where a
-// fold of its dome hides nodes of the same face; a bearing whose ball outline crosses the edge of its outer ring twice,
-// close together, behind that ring. Bodies that touch along whole faces (a pin in its hole, a tube in a bore, a ball in
-// a cup, blocks on blocks) come with forty views each.
+// farther branch lies under the fold, once with a stretch of a face's own outline under a fold of that face), in
+// perspective and within a hair of an axis; a knob seen from below, where a fold of its dome hides nodes of the same
+// face; a bearing whose ball outline crosses the edge of its outer ring twice, close together, behind that ring. Bodies
+// that touch along whole faces (a pin in its hole, a tube in a bore, a ball in a cup, blocks on blocks) come with forty
+// views each.
 TEST(FurtherViews, AreTheTrueDrawings) {
   for (const std::string part :
        {"ball_bearing", "knob", "wavy_sheet", "pinned_plates", "bushing", "ball_in_cup", "stacked_blocks"}) {
@@ -137,6 +138,33 @@ TEST(FurtherViews, AreTheTrueDrawings) {
       ExpectRightUnlessKnownWrong(WrongInkOf(DrawModel(LoadModel(part), expected.view), expected),
                                   IsKnownWrong(part, expected.name, kKnownWrongFurtherViews));
     }
+  }
+}
+
+/// The model without its helix records: a helix is a word and eleven numbers.
+std::string WithoutHelices(const std::string& text) {
+  std::istringstream words(text);
+  std::ostringstream kept;
+  for (std::string word; words >> word;) {
+    if (word == "helix") {
+      for (int number = 0; number < 11 && words >> word; ++number) {
+      }
+    } else {
+      kept << word << ' ';
+    }
+  }
+  return kept.str();
+}
+
+// A kernel that knows no sweeps hands a coiled tube over without its helix, as one face over all its turns, whose
+// silhouettes wind round the coil: each turn hides the one behind it, and seen along the axis the upper turns hide
+// the lower ones without crossing them.
+TEST(CoilWithoutItsHelix, IsDrawnAsTheCoil) {
+  const std::string coil = WithoutHelices(ReadText(GalleryPath("spring")));
+  ASSERT_EQ(coil.find("helix"), std::string::npos);
+  for (const ExpectedView& expected : ReadViews(GalleryPath("spring", ".views"))) {
+    SCOPED_TRACE(expected.name);
+    EXPECT_LE(WrongInkOf(DrawModel(ParseModel(coil), expected.view), expected), kAllowedWrongInk);
   }
 }
 

@@ -9,16 +9,16 @@
 namespace {
 
 /// In a small model, a point whose place against the outline is undecided is placed again with this share of the
-/// tolerance.
+/// tolerance of the test (`Tol`, or `Tol10` among entities), a fixed share of the method.
 constexpr double kRetryShare = 0.1;
 /// Where several entities are drawn, a node is joined to a stretch of the outline only within this share of the
-/// tolerance.
+/// tolerance of the test, a fixed share of the method.
 constexpr double kJoinShareAmongEntities = 0.45;
 /// Silhouettes of coincident surfaces of two entities are traced apart, and differ by up to 1.6e-3 on a part 15 long
 /// (a ball in a cup of its own radius, where the tolerance is 1e-4): a node that one leaves on the other's outline is
 /// joined to it within this many tolerances.
 constexpr double kSilhouetteJoin = 10;
-/// A neighbouring region whose box in the view is smaller than this, in `Tol10`s, is a mere speck.
+/// A neighbouring region whose box in the view is smaller than this, in `Tol10`s along view x and y, is a mere speck.
 constexpr double kSpeckExtent = 5;
 
 bool IsOfEntity(const NOXcNode& node, const NOXcEntity* entity) {
@@ -31,6 +31,25 @@ bool NoteContact(NOXcNode& node, const NOXcSedge& boundary) {
   motorState.propagationNeeded = true;
   node.kind = NodeKind::kContact;
   return true;
+}
+
+/// The line of sight passes once through a stretch between regions that face the same way, so one of them counts a
+/// point right behind it: a region across the stretch whose outline holds the point too, unless that region would
+/// leave the point in its turn, and then the region that runs the stretch forward.
+bool IsLeftToRegionAcross(const NOXcSface& region, const ViewRecord& point, const NOXcSedge& boundary,
+                          double tolerance) {
+  for (const NOXcCosedge& use : boundary.Cosedges()) {
+    const NOXcSface* across = use.Region();
+    if (!across || across == &region || !across->CanHide() || !across->box.IsInside2D(point.inView, Tol())) continue;
+    const ViewPosition position = across->PointPosition(point, tolerance, nullptr);
+    if (position.layers == 0) continue;
+    const bool isLeftBack =
+        position.boundaryInFront && position.boundary && position.boundary->ContourSumSecondField() == 0;
+    if (!isLeftBack) return true;
+    const NOXcCosedge* own = boundary.FindCosedgeOnLoop(region);
+    return !own || !own->RunsForward();
+  }
+  return false;
 }
 
 void MergeWithEnd(ViewRecord& point, const NOXcSedge& boundary, NOXcNode& end) {
@@ -55,19 +74,31 @@ void SubCellMask::Narrow(const NOXcNode& node, const OutlineCorners& corners) {
 }
 
 NOXcHdSface::Answer NOXcHdSface::IsHiding(ViewRecord& point) {
+  // Only a fold of the face, or a large region of a strip grid, can lie in front of a point of its own outline.
+  if (point.onLoop && !MayCoverOwnOutline(point)) return {};
   const double tolerance = ToleranceFor(point);
-  // A region of the outline's own face covers the point once; only a fold of the face can also lie in front of it.
-  if (point.onLoop) return MayCoverOwnOutline(point) ? ClassifyByKind(point, 1, tolerance) : Answer{};
   ViewPosition position = region_.PointPosition(point, tolerance, Holes());
   if (position.undecided && motorState.modelSize < MotorState::kSmallModelSize) {
     position = region_.PointPosition(point, kRetryShare * tolerance, Holes());
   }
 
   if (NOXcSedge* boundary = position.boundary) {
-    if (position.layers != 0 && position.boundaryInFront && boundary->ContourSumSecondField() == 0) return {};
-    if (const auto joined = JoinToOutline(point, *boundary, tolerance)) return *joined;
-    if (position.layers == 1) point.node->edgeStates = EdgeStateCache::kNearOutline;
+    if (position.layers != 0 && position.boundaryInFront && boundary->ContourSumSecondField() == 0 &&
+        IsLeftToRegionAcross(region_, point, *boundary, tolerance)) {
+      return {};
+    }
+    if (point.onLoop && region_.IsLargeGrid()) {
+      // The region reaches round over its own edges: it covers the point once, wherever the count put it.
+      position.layers = 1;
+    } else if (const auto joined = JoinToOutline(point, *boundary, tolerance)) {
+      return *joined;
+    } else if (position.layers == 1) {
+      point.node->edgeStates = EdgeStateCache::kNearOutline;
+    }
   }
+  // A ray from a point of the outline may count the outline's own crossing there as a layer. Under a fold only one
+  // further layer lies in front, and only a count of one lets the sampled depth test shoot at it.
+  if (point.onLoop && position.layers > 1) position.layers = 1;
   if (position.layers != 0) return CompareDepths(point, position, tolerance);
 
   if (position.corners && point.node->subCellX != NOXcNode::kNotFiled) subCells.Narrow(*point.node, *position.corners);
@@ -129,7 +160,7 @@ bool NOXcHdSface::IsOnVanishingNeighbour(const ViewRecord& point) const {
 
 NOXcHdSface::Answer NOXcHdSface::CompareDepths(ViewRecord& point, const ViewPosition& position, double tolerance) {
   point.undetermined = false;
-  const bool isWhollyInFront = region_.box.low.z - Tol() > point.inView.z;
+  const bool isWhollyInFront = !point.onLoop && region_.box.low.z - Tol() > point.inView.z;
   if (!isWhollyInFront) return ClassifyByKind(point, position.layers, tolerance);
   if (position.layers == 1 && position.boundary && IsOnVanishingNeighbour(point)) return {};
   return {.layers = position.layers};

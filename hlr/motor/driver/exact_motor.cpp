@@ -49,10 +49,11 @@ bool NOXMABHLRExactMotor::Compute() const {
 
 void NOXMABHLRExactMotor::Output() const {
   if (!browser_) return;
+  const bool mergesAllAlike = MergesAllAlikeParts();
   for (NOXcHedge& edge : TheModel().Edges()) {
     if (edge.auxiliary) continue;
     if (GetView().decidesVisibility) {
-      ReportSegments(edge, *browser_);
+      ReportSegments(edge, *browser_, mergesAllAlike);
     } else if (!edge.IsSilhouette()) {
       ReportStretches(edge, *browser_);
     }

@@ -30,8 +30,14 @@ void AddPart(NOXMABHLRResultBrowserBase& browser, PartVisibility visibility, con
   browser.AddPart(visibility, start, end, static_cast<std::int16_t>(stretch.ContourSumSecondField()));
 }
 
+/// The shortest segment that is reported on its own, in parametric tolerances of its edge: in a model smaller than
+/// `MotorState::kSmallModelSize` model units, and in larger ones.
+constexpr double kShortestInSmallModel = 1;
+constexpr double kShortestInLargeModel = 10;
+
 void FoldSlivers(NOXcHedge& edge) {
-  const double shortest = (motorState.modelSize < MotorState::kSmallModelSize ? 1.0 : 10.0) * edge.paramTolerance;
+  const bool isSmall = motorState.modelSize < MotorState::kSmallModelSize;
+  const double shortest = (isSmall ? kShortestInSmallModel : kShortestInLargeModel) * edge.paramTolerance;
   NOXcSegment* kept = nullptr;
   for (NOXcSegment& segment : Chain(edge.firstSegment)) {
     if (ParamDistance(segment.endParam, segment.startParam) >= shortest) {
@@ -51,8 +57,7 @@ bool MeetsOrdinaryEdge(const NOXcNode& node) {
 }
 
 /// A part is a contour throughout or not at all, and the turns of a coil stay apart.
-bool ContinuesAsOnePart(const NOXcHedge& edge, const NOXcSegment& segment) {
-  static const bool mergesAllAlike = NOXMABHLRReadSwitchText("TPDTEST") != nullptr;
+bool ContinuesAsOnePart(const NOXcHedge& edge, const NOXcSegment& segment, bool mergesAllAlike) {
   const NOXcSegment* next = segment.next;
   if (!next || VisibilityOf(*next) != VisibilityOf(segment)) return false;
   if (mergesAllAlike || next->stretch == segment.stretch) return true;
@@ -61,11 +66,11 @@ bool ContinuesAsOnePart(const NOXcHedge& edge, const NOXcSegment& segment) {
          !MeetsOrdinaryEdge(*segment.stretch->endNode);
 }
 
-void ReportRuns(const NOXcHedge& edge, NOXMABHLRResultBrowserBase& browser) {
+void ReportRuns(const NOXcHedge& edge, NOXMABHLRResultBrowserBase& browser, bool mergesAllAlike) {
   const NOXMABCrvLimits range(edge.edge->GetStartParam(), edge.edge->GetEndParam(), true);
   const NOXcSegment* runStart = edge.firstSegment;
   for (const NOXcSegment& segment : Chain(edge.firstSegment)) {
-    if (ContinuesAsOnePart(edge, segment)) continue;
+    if (ContinuesAsOnePart(edge, segment, mergesAllAlike)) continue;
     if (segment.stretch->state != StretchState::kBetweenTangentFaces) {
       AddPart(browser, VisibilityOf(segment), std::max(runStart->startParam, range.GetLow()),
               std::min(segment.endParam, range.GetHigh()), *segment.stretch);
@@ -76,16 +81,19 @@ void ReportRuns(const NOXcHedge& edge, NOXMABHLRResultBrowserBase& browser) {
 
 }  // namespace
 
-void ReportSegments(NOXcHedge& edge, NOXMABHLRResultBrowserBase& browser) {
+bool MergesAllAlikeParts() { return NOXMABHLRReadSwitchText("TPDTEST") != nullptr; }
+
+void ReportSegments(NOXcHedge& edge, NOXMABHLRResultBrowserBase& browser, bool mergesAllAlike) {
   browser.AddResultEdge(edge.edge);
   if (!edge.firstSegment) {
     return browser.AddPart(PartVisibility::kSeenEndOn, edge.firstStretch->startParam, edge.firstStretch->endParam, 0);
   }
   FoldSlivers(edge);
-  ReportRuns(edge, browser);
+  ReportRuns(edge, browser, mergesAllAlike);
 }
 
 void ReportStretches(const NOXcHedge& edge, NOXMABHLRResultBrowserBase& browser) {
+  if (!edge.firstStretch) return;
   browser.AddResultEdge(edge.edge);
   for (const NOXcSedge& stretch : edge.Stretches()) {
     AddPart(browser, VisibilityOf(stretch.state), stretch.startParam, stretch.endParam, stretch);

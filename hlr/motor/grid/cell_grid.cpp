@@ -9,16 +9,15 @@
 
 namespace {
 
+/// In model units: a mean extent of the stretches' boxes below this gives one column (or row) along that axis.
 constexpr double kSmallestMeanExtent = 1e-4;
 /// Each cell is cut into this many strips along each axis, a bit of a piece's `stripsX` or `stripsY` each.
 constexpr int kStrips = 8;
+/// A stretch that starts in the last strip is given the last two, so that a mask never holds a single end strip.
 constexpr int kLastFirstStrip = 6;
 /// The highest sub-cell that a node is given along each axis, so the last sub-cell of a cell is twice as wide as the
 /// others.
 constexpr double kLastSubCell = SubCellMask::kSubCells - 2;
-/// An arc strays from the two chords through its middle by about a quarter of its sag from the whole chord; this share
-/// leaves some room.
-constexpr double kSagBesideHalfChords = 0.3;
 
 struct ModelExtent {
   NOXMABMathBoxf box;
@@ -37,12 +36,6 @@ ModelExtent MeasureModel() {
   if (count == 0) model.box.AddPoint(NOXMABMathO);
   model.meanOfStretches *= 1.0 / std::max(count, 1);
   return model;
-}
-
-/// How far a piece's arc may stray from the two chords through its middle, and touching edges from each other.
-double ReachOf(const NOXcMedge& piece) {
-  if (!piece.IsCurved()) return Tol10();
-  return Tol10() + kSagBesideHalfChords * Flat(piece.middle).DistanceTo(Flat(Middle(piece.viewStart, piece.ViewEnd())));
 }
 
 /// A decided stretch still bounds what its faces hide, unless these are covered or are the back of a solid.
@@ -71,7 +64,7 @@ struct Span {
 };
 
 std::uint32_t CellBytes(const std::vector<NOXcCell2D>& cells) {
-  return static_cast<std::uint32_t>(cells.size() * sizeof(NOXcCell2D));
+  return static_cast<std::uint32_t>(cells.size()) * NOXcCellGrid::kCellBytes;
 }
 
 template <class Link>
@@ -148,7 +141,6 @@ void NOXcCellGrid::ForEachCellNear(const NOXcMedge& piece, double margin, Visit 
 void NOXcCellGrid::AddSfaces() {
   TheModel().ForEachRegion([this](NOXcSface& region) {
     if (region.facing != 0) return AddEnclosedCells(region);
-    if (region.workingFacing != 0) return;  // The back of a solid.
     std::vector<std::uint16_t>& cellsOfRegion = filedRegions_[&region];
     const CellRange range = GetCellRange(region.box, 0);
     for (int j = range.first[1]; j <= range.last[1]; ++j) {
@@ -206,23 +198,48 @@ void NOXcCellGrid::ReleaseNodeLinks() {
   for (NOXcCell2D& cell : cells_) ReleaseLinks(cell.firstNode);
 }
 
-void NOXcCellGrid::SetMedgeStripsFromBox(NOXcMedge& piece, const NOXMABMathBoxf& box, double margin) const {
-  const CellRange range = GetCellRange(box, margin);
+void NOXcCellGrid::SetMedgeStripsFromBox(NOXcMedge& piece, const NOXMABMathBoxf& box) const {
+  const CellRange range = GetCellRange(box, 0);
+  const auto setStrips = [&](int axis, std::uint8_t& strips) {
+    const int cell = range.first[axis];
+    if (cell == range.last[axis]) {
+      strips = StripsBetween(Coordinate(box.low, axis) - cell, Coordinate(box.high, axis) - cell);
+    }
+  };
+  setStrips(0, piece.stripsX);
+  setStrips(1, piece.stripsY);
+}
+
+void NOXcCellGrid::AddStrips(const NOXMABMathPoint& a, const NOXMABMathPoint& b, NOXcMedge& piece) const {
+  const NOXMABMathBoxf box(a, b);
+  const CellRange range = GetCellRange(box, 0);
   const auto strips = [&](int axis) {
     const int cell = range.first[axis];
-    if (cell != range.last[axis]) return NOXcMedge::kAllStrips;
-    return StripsBetween(Coordinate(box.low, axis, -margin) - cell, Coordinate(box.high, axis, margin) - cell);
+    return StripsBetween(Coordinate(box.low, axis) - cell, Coordinate(box.high, axis) - cell);
   };
-  piece.stripsX = strips(0);
-  piece.stripsY = strips(1);
+  const bool inOneColumn = range.first[0] == range.last[0];
+  const bool inOneRow = range.first[1] == range.last[1];
+  piece.stripsX = inOneColumn ? piece.stripsX | strips(0) : NOXcMedge::kAllStrips;
+  piece.stripsY = inOneRow ? piece.stripsY | strips(1) : NOXcMedge::kAllStrips;
+}
+
+void NOXcCellGrid::SetMedgeStripsAlong(NOXcMedge& piece) const {
+  piece.stripsX = piece.stripsY = 0;
+  if (!piece.IsCurved()) return AddStrips(piece.viewStart, piece.ViewEnd(), piece);
+  AddStrips(piece.viewStart, piece.middle, piece);
+  AddStrips(piece.middle, piece.ViewEnd(), piece);
 }
 
 std::span<NOXcCell2D* const> NOXcCellGrid::MarkMedgeCells(NOXcMedge& piece, const NOXMABMathBoxf& box) {
-  const double reach = ReachOf(piece);
-  SetMedgeStripsFromBox(piece, box, reach);
-
   marked_.clear();
-  ForEachCellNear(piece, reach, [this](int i, int j) { marked_.push_back(&GetCell(i, j)); });
+  const CellRange range = GetCellRange(box, 0);
+  if (range.first[0] == range.last[0] || range.first[1] == range.last[1]) {
+    SetMedgeStripsFromBox(piece, box);
+    ForEachCell(box, [this](NOXcCell2D& cell) { marked_.push_back(&cell); });
+    return marked_;
+  }
+  SetMedgeStripsAlong(piece);
+  ForEachCellNear(piece, 0, [this](int i, int j) { marked_.push_back(&GetCell(i, j)); });
   if (piece.IsCurved()) {
     std::sort(marked_.begin(), marked_.end());
     marked_.erase(std::unique(marked_.begin(), marked_.end()), marked_.end());
@@ -232,9 +249,8 @@ std::span<NOXcCell2D* const> NOXcCellGrid::MarkMedgeCells(NOXcMedge& piece, cons
 
 void NOXcCellGrid::AddMedge(NOXcMedge& piece) {
   if (!MayHideOthers(*piece.stretch)) return;
-  const double reach = ReachOf(piece);
   const NOXMABMathBoxf box = piece.ExtendBox();
-  SetMedgeStripsFromBox(piece, box, reach);
+  SetMedgeStripsAlong(piece);
   const NOXcHedge* owner = piece.stretch->owner;
   NOXcFiledPiece* before = piece.previous ? piece.previous->filing : nullptr;
   // Whether a piece may hide others is a matter of its stretch, so the piece before was filed just now.
@@ -246,7 +262,7 @@ void NOXcCellGrid::AddMedge(NOXcMedge& piece) {
   if (before) before->nextOfStretch = &filed;
   piece.filing = &filed;
   piece.filedAsContour = true;
-  ForEachCellNear(piece, reach, [&](int i, int j) {
+  ForEachCellNear(piece, 0, [&](int i, int j) {
     NOXcMedgeInCell*& first = GetCell(i, j).firstPiece;
     if (!first || first->record != &filed) first = new NOXcMedgeInCell(filed, first);
   });

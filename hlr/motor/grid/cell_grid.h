@@ -62,6 +62,8 @@ struct NOXcCell2D {
 class NOXcCellGrid {
  public:
   static constexpr int kMostCells = 128;  ///< In each direction.
+  /// What a cell adds to the view's byte counter: its list heads of nodes or pieces and of regions.
+  static constexpr std::uint32_t kCellBytes = 16;
 
   /// The stretches must be boxed. Outlines of regions are widened by `margin`. Sets the motor's model size.
   explicit NOXcCellGrid(double margin);
@@ -69,8 +71,8 @@ class NOXcCellGrid {
   NOXcCellGrid& operator=(const NOXcCellGrid&) = delete;
   ~NOXcCellGrid() { ReleaseCells(); }
 
-  /// Files each region that can hide in the cells that its outline encloses, and each that is seen edge-on in all cells
-  /// of its box.
+  /// Files each region that faces the eye or away from it in the cells that its outline encloses, and each other one
+  /// (seen edge-on, or on the back of a solid) in all cells of its box.
   void AddSfaces();
 
   /// Files each node that has stretches, and gives it its place within its cell.
@@ -78,13 +80,16 @@ class NOXcCellGrid {
   /// Also empties the nodes' lists of hiding faces.
   void ReleaseNodeLinks();
 
-  /// Files the piece in the cells that it passes and sets its strip masks, unless its faces can hide nothing.
+  /// Files the piece in the cells that its polyline passes and sets its strip masks along it, unless its faces can
+  /// hide nothing.
   /// A filed piece becomes its own last partner. Nothing may move the piece's view points until the links are released.
   void AddMedge(NOXcMedge& piece);
   void ReleaseMedgeLinks();
 
-  /// The cells that the piece passes, each once; valid until the next call. Sets the piece's strip masks from `box`,
-  /// which must be the piece's `ExtendBox`.
+  /// The cells in which to look for what the piece meets, each once; valid until the next call. `box` must be the
+  /// piece's `ExtendBox`. When the box keeps to one row or one column, these are the cells of the box, and the strip
+  /// masks along the axes on which it keeps to one cell are set from the box; otherwise the cells that the piece's
+  /// polyline passes, and the strip masks are set along it.
   std::span<NOXcCell2D* const> MarkMedgeCells(NOXcMedge& piece, const NOXMABMathBoxf& box);
 
   /// Column and row of the cell that holds a point of the view plane; a point beyond the grid gets a border cell.
@@ -143,7 +148,12 @@ class NOXcCellGrid {
   template <class Visit>
   void ForEachCellNear(const NOXcMedge& piece, double margin, Visit visit) const;
 
-  void SetMedgeStripsFromBox(NOXcMedge& piece, const NOXMABMathBoxf& box, double margin) const;
+  /// Sets the strip mask along each axis on which the box keeps to one cell, and leaves the other.
+  void SetMedgeStripsFromBox(NOXcMedge& piece, const NOXMABMathBoxf& box) const;
+  /// Gives the piece the strips of each segment of its polyline: those of its range across a row or a column that it
+  /// keeps to, all along the other axis when it passes from cell to cell.
+  void SetMedgeStripsAlong(NOXcMedge& piece) const;
+  void AddStrips(const NOXMABMathPoint& a, const NOXMABMathPoint& b, NOXcMedge& piece) const;
   void AddEnclosedCells(NOXcSface& region);
   void FileRegion(NOXcSface& region, std::vector<std::uint16_t>& cellsOfRegion, int i, int j);
 

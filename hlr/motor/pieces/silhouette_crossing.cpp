@@ -1,16 +1,28 @@
 // Where a face's silhouette crosses one piece of its boundary.
 
+#include "hlr/motor/records/param_bracket.h"
 #include "hlr/motor/records/records.h"
 
 namespace {
 
+// The silhouette function is a cosine, so its thresholds are cosines: the dot tolerance, and the finer ones below.
+
+/// Of false position, and then of the bisection that takes over where it gives up: fixed counts.
 constexpr int kMostSteps = 30;
+/// At which a zero that splits a piece is taken: a tenth of the dot tolerance, fixed.
 constexpr double kFineDotTolerance = 1e-5;
-constexpr double kSideStep = 0.01;  ///< In the parameter plane.
-/// Newton steps that settle a crossing on the zero of the silhouette function, and the value at which they stop.
+/// In the parameter plane, along the unit side direction: where a piece that runs along the silhouette is tested. A
+/// fixed length, not a share of the face.
+constexpr double kSideStep = 0.01;
+/// Newton steps that settle a crossing on the zero of the silhouette function, and the value at which they stop. What
+/// the drawings need is a value below the dot tolerance: at the dot tolerance, a plug in a countersink seen in
+/// perspective from (-40, -52, 19) leaves two walks unclosed (a row of the coincident bodies' tests). Below it, this
+/// settles a crossing down to rounding, so that the faces on either side of an edge meet it at one node.
 constexpr int kMostNewtonSteps = 12;
 constexpr double kZeroOfFunction = 1e-13;
-constexpr double kSlopeStep = 1e-7;  ///< A share of the piece's span, for the slope by central differences.
+/// A share of the piece's span, at least `kMathTolerance` of curve parameter: the step of the central differences
+/// that give the slope.
+constexpr double kSlopeStep = 1e-7;
 
 /// The silhouette function along a piece, by the parameter of its curve.
 class FunctionAlongPiece {
@@ -25,36 +37,18 @@ class FunctionAlongPiece {
     return face_.SilhouetteFunction(cosedge_.GetSurfaceParam(param));
   }
 
-  /// Gives up as soon as a step does not come closer to zero.
+  /// Gives up as soon as a step does not come closer to zero than the ends and every step before it.
   std::optional<NOXMABCrvParam> FalsePosition(double atStart, double atEnd, double threshold) const {
-    NOXMABCrvParam a = start;
-    NOXMABCrvParam b = end;
-    double best = std::min(std::abs(atStart), std::abs(atEnd));
-    for (int step = 0; step < kMostSteps; ++step) {
-      const NOXMABCrvParam param = ParamBetween(atStart / (atStart - atEnd), a, b);
-      const double value = (*this)(param);
-      if (std::abs(value) > best) break;
-      best = std::abs(value);
-      if (best < threshold) return param;
-      const bool replacesStart = value * atStart >= 0;
-      (replacesStart ? a : b) = param;
-      (replacesStart ? atStart : atEnd) = value;
-    }
-    return std::nullopt;
+    const BracketSteps steps{
+        .mostSteps = kMostSteps, .threshold = threshold, .mustImproveOn = std::min(std::abs(atStart), std::abs(atEnd))};
+    const auto outcome = SearchBetweenParams(RootSample<NOXMABCrvParam>{start, atStart}, {end, atEnd}, steps, *this);
+    return outcome.IsRoot() ? std::optional(outcome.last.at) : std::nullopt;
   }
 
-  NOXMABCrvParam Bisect(double threshold) const {
-    NOXMABCrvParam a = start;
-    NOXMABCrvParam b = end;
-    NOXMABCrvParam param;
-    const double atStart = (*this)(start);
-    for (int step = 0; step < kMostSteps; ++step) {
-      param = ParamBetween(0.5, a, b);
-      const double value = (*this)(param);
-      if (std::abs(value) < threshold) break;
-      (value * atStart >= 0 ? a : b) = param;
-    }
-    return param;
+  /// The last point of the halvings when none reaches the threshold.
+  NOXMABCrvParam Bisect(double atEnd, double threshold) const {
+    const BracketSteps steps{.mostSteps = kMostSteps, .threshold = threshold, .rule = BracketSteps::Rule::kBisection};
+    return SearchBetweenParams(RootSample<NOXMABCrvParam>{start, (*this)(start)}, {end, atEnd}, steps, *this).last.at;
   }
 
   const NOXMABCrvParam& start;
@@ -98,7 +92,8 @@ std::optional<NOXMABCrvParam> NOXcMedge::SilhouetteCrossing(const NOXcHface& fac
   if (startsOnSilhouette) return function.start;
   if (atStart * atEnd >= 0) return std::nullopt;
   if (const auto root = function.FalsePosition(atStart, atEnd, kDotTolerance)) return root;
-  return std::abs(function(function.end)) < kMathTolerance ? function.end : function.Bisect(kDotTolerance);
+  const double atEndAgain = function(function.end);
+  return std::abs(atEndAgain) < kMathTolerance ? function.end : function.Bisect(atEndAgain, kDotTolerance);
 }
 
 std::optional<NOXMABCrvParam> NOXcMedge::SilhouetteZero(const NOXcHface& face, double atStart, double atEnd) const {
@@ -107,7 +102,7 @@ std::optional<NOXMABCrvParam> NOXcMedge::SilhouetteZero(const NOXcHface& face, d
   const FunctionAlongPiece function(*this, face, *cosedge);
   if (atStart * atEnd < 0) {
     const auto root = function.FalsePosition(atStart, atEnd, kFineDotTolerance);
-    return root ? *root : function.Bisect(kFineDotTolerance);
+    return root ? *root : function.Bisect(atEnd, kFineDotTolerance);
   }
   if (std::min(std::abs(atStart), std::abs(atEnd)) >= kFineDotTolerance) return std::nullopt;
   return std::abs(atStart) <= std::abs(atEnd) ? function.start : function.end;

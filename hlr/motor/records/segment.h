@@ -29,5 +29,4 @@ struct NOXcSegment : ModelRecord<NOXcSegment> {
   NOXcJump* endJump = nullptr;
   std::int8_t change = 0;   ///< Added to the count of hiding faces at the segment's end.
   std::uint8_t hiddenMark;  ///< 0 for visible; otherwise 1, or the count.
-  bool sampled = false;     ///< The mark comes from a sample point, not from the count.
 };

@@ -1,23 +1,26 @@
 // Break-points: where a silhouette runs along the view, and so has a cusp in the drawing.
 
 #include "hlr/motor/model/model.h"
+#include "hlr/motor/records/param_bracket.h"
 #include "hlr/motor/records/trace.h"
 #include "hlr/motor/regions/stage.h"
 #include "hlr/motor/view/view.h"
 
 namespace {
 
+// The value is the dot product of two unit vectors, so these are cosines; a break-point is where it is below the dot
+// tolerance. The band, the turn and the count are fixed numbers, not scaled to the face or the view.
 /// Where the value stays below this at both ends of a piece, it may pass through zero and back between them, so the
 /// piece's middle is sampled too.
 constexpr double kNearZero = 0.08;
 /// On a strip, the middle is also sampled where the change of the value along a piece reverses the change along the
-/// one before: where their product falls below minus this.
+/// one before: where their product, a square of a cosine, falls below minus this.
 constexpr double kSharpTurn = 0.05;
 constexpr int kMostSteps = 20;  ///< Of false position, closing in on a break-point.
 
 struct BreakPoint {
   NOXMABCrvParam param;
-  double valueBeyond;
+  double valueBeyond;  ///< At the far end of the last bracket, or of the piece.
 };
 
 /// Seeks the zeros, along one stretch, of the side direction dotted with the direction to the eye.
@@ -56,27 +59,24 @@ class BreakPointSearch {
     return ValueTowards(param, TheView().DirectionAt(point));
   }
 
-  std::optional<BreakPoint> FalsePosition(NOXMABCrvParam a, double atA, NOXMABCrvParam b, double atB) const {
-    NOXMABCrvParam param;
-    double value = atA;
-    for (int step = 0; step < kMostSteps && std::abs(value) >= kDotTolerance; ++step) {
-      const double ratio = atA / (atA - atB);
-      if (!(ratio >= 0 && ratio <= 1)) {
-        Trace(TraceTopic::kBreakPoints, 4, "Failed to precise the position of a break-point ");
-        return std::nullopt;
-      }
-      param = ParamBetween(ratio, a, b);
-      value = ValueTowards(param, TheView().DirectionOnEdge(*stretch_.owner, param));
-      if (std::abs(value) < kDotTolerance) break;
-      const bool replacesA = value * atA >= 0;
-      (replacesA ? a : b) = param;
-      (replacesA ? atA : atB) = value;
+  /// Between values of opposite signs; the view direction is taken on the edge at each step.
+  std::optional<BreakPoint> FalsePosition(const NOXMABCrvParam& a, double atA, const NOXMABCrvParam& b,
+                                          double atB) const {
+    const auto value = [&](const NOXMABCrvParam& param) {
+      return ValueTowards(param, TheView().DirectionOnEdge(*stretch_.owner, param));
+    };
+    const auto outcome = SearchBetweenParams(RootSample<NOXMABCrvParam>{a, atA}, {b, atB},
+                                             {.mostSteps = kMostSteps, .threshold = kDotTolerance}, value);
+    using End = BracketOutcome<NOXMABCrvParam>::End;
+    if (outcome.end == End::kNoRatio) {
+      Trace(TraceTopic::kBreakPoints, 4, "Failed to precise the position of a break-point ");
+      return std::nullopt;
     }
-    if (std::abs(value) >= kDotTolerance) {
+    if (outcome.end == End::kOutOfSteps) {
       Trace(TraceTopic::kBreakPoints, 2, " Position of the break-point not precise enough ");
     }
-    TraceFound("Break-point on the silhouette at w =  ", param);
-    return BreakPoint{param, atB};
+    TraceFound("Break-point on the silhouette at w =  ", outcome.last.at);
+    return BreakPoint{outcome.last.at, outcome.second.value};
   }
 
   void TraceFound(const char* text, const NOXMABCrvParam& param) const {

@@ -2,21 +2,36 @@
 
 #include <algorithm>
 
+#include "hlr/motor/records/param_bracket.h"
 #include "hlr/motor/records/records.h"
-
-/// A variant of false position.
-struct RootSearch::Stepping {
-  int mostSteps;
-  double smallestRatio = 0;  ///< Keeping each step away from the ends makes the bracket shrink from both.
-  double largestRatio = 1;
-  bool mustImprove = false;
-};
 
 namespace {
 
+// The silhouette function is a cosine. The callers' thresholds are the dot tolerance, or the grid's threshold, a
+// hundredth of it on a grid that was shrunk; the thresholds, steps and shares below are fixed numbers, none of them
+// scaled to the face.
+
+/// A cosine: the sides of a cell where two silhouettes cross are searched down to the square of the dot tolerance.
 constexpr double kSaddleThreshold = kDotTolerance * kDotTolerance;
+/// Of the way to the facing corner: how far the ends of a cell's side that lies on the silhouette move out of the cell.
 constexpr double kStepOutOfCell = 0.05;
+/// Probes across a chain step reach 2^7 steps out on either side.
 constexpr int kMostDoublings = 8;
+
+// The searches' steps, and the shares of the bracket within which false position is held so that the bracket shrinks
+// from both ends.
+/// Along a grid edge: not held, and given up at a step farther from zero than the one before.
+constexpr int kGridEdgeSteps = 20;
+/// Between two nodes, once false position gave up.
+constexpr int kBetweenNodesSteps = 30;
+constexpr double kBetweenNodesSmallestRatio = 0.25;
+constexpr double kBetweenNodesLargestRatio = 0.7;
+/// On a side of a cell where two silhouettes cross.
+constexpr int kCellSideSteps = 25;
+constexpr double kCellSideSmallestRatio = 0.2;
+constexpr double kCellSideLargestRatio = 0.8;
+/// Between the last two probes across a chain step.
+constexpr int kAcrossSteps = 30;
 
 const Sample& NearerToZero(const Sample& a, const Sample& b) { return std::abs(a.value) <= std::abs(b.value) ? a : b; }
 
@@ -24,19 +39,15 @@ const Sample& NearerToZero(const Sample& a, const Sample& b) { return std::abs(a
 
 Sample RootSearch::At(const NOXMABSurParam& uv) const { return {uv, face_.SilhouetteFunction(uv)}; }
 
-Sample RootSearch::CloseIn(Sample a, Sample b, double threshold, const Stepping& stepping) const {
-  Sample last{a.uv, kBeyondEveryValue};
-  for (int step = 0; step < stepping.mostSteps; ++step) {
-    const double ratio = std::clamp(a.value / (a.value - b.value), stepping.smallestRatio, stepping.largestRatio);
-    const Sample before = std::exchange(last, At(ParamBetween(ratio, a.uv, b.uv)));
-    if (last.IsZero(threshold) || (stepping.mustImprove && std::abs(last.value) > std::abs(before.value))) break;
-    (last.value * a.value > 0 ? a : b) = last;
-  }
-  return last;
+Sample RootSearch::CloseIn(const Sample& a, const Sample& b, const BracketSteps& steps) const {
+  const auto function = [this](const NOXMABSurParam& uv) { return face_.SilhouetteFunction(uv); };
+  const RootSample<NOXMABSurParam> last =
+      SearchBetweenParams(RootSample<NOXMABSurParam>{a.uv, a.value}, {b.uv, b.value}, steps, function).last;
+  return {last.at, last.value};
 }
 
 Sample RootSearch::FalsePosition(Sample a, Sample b, double threshold) const {
-  return CloseIn(a, b, threshold, {.mostSteps = 20, .mustImprove = true});
+  return CloseIn(a, b, {.mostSteps = kGridEdgeSteps, .threshold = threshold, .mustImproveOn = kBeyondEveryValue});
 }
 
 Sample RootSearch::RootBetween(const NOXMABSurParam& a, const NOXMABSurParam& b, double threshold) const {
@@ -45,8 +56,12 @@ Sample RootSearch::RootBetween(const NOXMABSurParam& a, const NOXMABSurParam& b,
   if (first.IsZero(threshold) != second.IsZero(threshold) || first.value * second.value >= 0) {
     return NearerToZero(second, first);
   }
-  if (first.IsZero(threshold)) return CloseIn(first, second, threshold, {.mostSteps = 30});
-  return CloseIn(first, second, threshold, {.mostSteps = 30, .smallestRatio = 0.25, .largestRatio = 0.7});
+  return CloseIn(first, second,
+                 {.mostSteps = kBetweenNodesSteps,
+                  .threshold = threshold,
+                  .smallestRatio = kBetweenNodesSmallestRatio,
+                  .largestRatio = kBetweenNodesLargestRatio,
+                  .holdsOnlyClearOfZero = true});
 }
 
 std::optional<NOXMABSurParam> RootSearch::RootOnSegment(const NOXMABSurParam& a, const NOXMABSurParam& b,
@@ -60,10 +75,11 @@ std::optional<NOXMABSurParam> RootSearch::RootOnSegment(const NOXMABSurParam& a,
     second = At(ParamBetween(-kStepOutOfCell, b, facingB));
     if (liesOnSilhouette()) return ParamBetween(0.5, a, b);
   }
-  const Sample root =
-      first.value * second.value < 0
-          ? CloseIn(first, second, kSaddleThreshold, {.mostSteps = 25, .smallestRatio = 0.2, .largestRatio = 0.8})
-          : NearerToZero(first, second);
+  const BracketSteps steps{.mostSteps = kCellSideSteps,
+                           .threshold = kSaddleThreshold,
+                           .smallestRatio = kCellSideSmallestRatio,
+                           .largestRatio = kCellSideLargestRatio};
+  const Sample root = first.value * second.value < 0 ? CloseIn(first, second, steps) : NearerToZero(first, second);
   return root.IsZero(kDotTolerance) ? std::optional(root.uv) : std::nullopt;
 }
 
@@ -95,7 +111,8 @@ std::optional<NOXMABSurParam> RootSearch::RootAcross(const NOXMABSurParam& middl
     for (const int side : {0, 1}) {
       const Sample probe = At(middle.Translate((side == 0 ? 1 : -1) * (1 << doubling) * step));
       if (probe.IsZero(kDotTolerance)) return probe.uv;
-      if (probe.value * start.value < 0) return CloseIn(reached[side], probe, kDotTolerance, {.mostSteps = 30}).uv;
+      if (probe.value * start.value < 0)
+        return CloseIn(reached[side], probe, {.mostSteps = kAcrossSteps, .threshold = kDotTolerance}).uv;
       reached[side] = probe;
     }
   }

@@ -4,6 +4,7 @@
 
 #include "hlr/motor/records/forward.h"
 #include "math/geometry/parameters/surface_limits.h"
+#include "math/linear/solver/bracketed_root.h"
 
 /// The silhouette function is a cosine, so no value of it reaches this.
 inline constexpr double kBeyondEveryValue = 2;
@@ -37,9 +38,8 @@ class RootSearch {
   std::optional<NOXMABSurParam> RootAcross(const NOXMABSurParam& middle, const NOXMABMath2DVector& step) const;
 
  private:
-  struct Stepping;
-
-  Sample CloseIn(Sample a, Sample b, double threshold, const Stepping& stepping) const;
+  /// The last point of a bracketed search between `a` and `b`.
+  Sample CloseIn(const Sample& a, const Sample& b, const BracketSteps& steps) const;
 
   /// A zero on a side of a cell; `facingA` and `facingB` are the corners across the cell from its ends.
   std::optional<NOXMABSurParam> RootOnSegment(const NOXMABSurParam& a, const NOXMABSurParam& b,

@@ -7,8 +7,9 @@
 
 namespace {
 
-/// Under this many faces a stretch stays hidden even when the count is a little off.
+/// Under this many faces (a count, fixed by the method) a stretch stays hidden even when the count is a little off.
 constexpr int kDeeplyHidden = 3;
+/// In radians, 1.5 degrees: below this angle in space a crossing of another entity's edge is too tangential to count.
 constexpr double kTangentAngle = 1.5 * kPi / 180;
 
 /// The counts on the stretch itself, right beside its nodes. Each jump at a node stands for one more face.
@@ -78,8 +79,10 @@ bool StaysDeeplyHidden(NOXcSegment& head, const EndCounts& counts) {
 bool WalkInvisibility(NOXcSegment& head) {
   const EndCounts counts(*head.stretch);
   if (!WalkCloses(head, counts)) {
-    Trace(TraceTopic::kVisibility, 4, "\nThe visibility of a head-edge is to determine again");
-  } else if (!CheckHeadEdge(head)) {
+    Trace(TraceTopic::kVisibility, kUnclosedWalkLevel, "\nThe visibility of a head-edge is to determine again");
+  } else if (CheckHeadEdge(head)) {
+    Trace(TraceTopic::kVisibility, kDoubtedWalkLevel, "\nA closed walk along a head-edge is not trusted");
+  } else {
     return true;
   }
   return StaysDeeplyHidden(head, counts);

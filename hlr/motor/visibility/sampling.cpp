@@ -8,13 +8,17 @@ namespace {
 
 using Answer = NOXcHdSface::Answer;
 
-// Places on a segment, as ratios.
+// Places on a segment, as ratios of its parameter range from its start; fixed places of the method.
+constexpr double kMiddle = 0.5;
 constexpr double kTowardsFreeEnd = 0.2;
 constexpr double kSecondOpinions[] = {0.333, 0.666};
 constexpr double kNearVisibleEnd = 0.1;
 constexpr double kNearEndOfFold = 0.04;
+/// In parametric tolerances of the stretch's edge: how far a segment's far end must lie from its stretch's end for the
+/// segment to be sampled near its visible start, or end; a fixed multiple of the method.
+constexpr double kClearOfEnd = 10;
 
-/// In `Tol10`: how far apart along the line of sight a stretch's ends must lie for it to run in depth.
+/// In `Tol10`s of model length: how far apart along the line of sight a stretch's ends must lie for it to run in depth.
 constexpr double kDepthRun = 10;
 
 bool IsVisibleInteriorNode(const NOXcNode& node) { return node.kind == NodeKind::kInterior && node.hidingCount == 0; }
@@ -23,14 +27,15 @@ bool IsVisibleInteriorNode(const NOXcNode& node) { return node.kind == NodeKind:
 std::optional<double> RatioBesideFold(const NOXcSegment& segment, const ViewRecord& point, const NOXcHface& face) {
   const NOXcSedge& stretch = *segment.stretch;
   const bool amongStrips = face.isStrip && stretch.IsStripSilhouette();
-  const bool boundsFold = point.onLoop && face.hasBreakPoints && !point.onOwnSilhouette && face.entity->closed;
+  const bool boundsFold =
+      point.onLoop && face.hasBreakPoints && !point.onOwnSilhouette && stretch.owner->entity->closed;
   if (!amongStrips && !boundsFold) return std::nullopt;
 
   const NOXcNode& start = *stretch.startNode;
   const NOXcNode& end = *stretch.endNode;
   const double fromStart = ParamDistance(segment.startParam, stretch.startParam);
   const double fromEnd = ParamDistance(segment.endParam, stretch.endParam);
-  const double clear = 10 * stretch.ParamTolerance();
+  const double clear = kClearOfEnd * stretch.ParamTolerance();
   if (fromStart < kMathEpsilon && fromEnd > clear && start.hidingCount == 0) return kNearVisibleEnd;
   if (fromEnd < kMathEpsilon && fromStart > clear && end.hidingCount == 0) return 1 - kNearVisibleEnd;
 
@@ -45,7 +50,7 @@ Answer Classify(const NOXcSegment& segment, ViewRecord& point, const NOXcSface& 
   if (const auto ratio = RatioBesideFold(segment, point, *region.face)) {
     ViewRecord besideFold = PointViewRecord(*segment.stretch, segment.ParamAtRatio(*ratio));
     besideFold.RelateTo(region);
-    if (const Answer answer = region.classifier->IsHiding(besideFold); !answer.uncertain) return answer;
+    if (const Answer answer = region.classifier->IsHiding(besideFold); answer.layers > 0) return answer;
   }
   return region.classifier->IsHiding(point);
 }
@@ -69,7 +74,7 @@ double SampleRatio(const NOXcSegment& segment) {
   const bool isWholeLine = stretch.straight && stretch.owner->firstStretch == &stretch && !stretch.next;
   const bool isFirst = stretch.owner->firstSegment == &segment;
   const bool isLast = !segment.next;
-  if (!isWholeLine || isFirst == isLast) return 0.5;
+  if (!isWholeLine || isFirst == isLast) return kMiddle;
   return isFirst ? kTowardsFreeEnd : 1 - kTowardsFreeEnd;
 }
 
@@ -106,9 +111,7 @@ void ChainVisibility(NOXcSegment& head, NOXcCellGrid& grid) {
   for (NOXcSegment& segment : Chain(&head)) {
     const bool repeats = motorState.propagationNeeded && before && before->startParam == segment.startParam &&
                          before->endParam == segment.endParam;
-    if (segment.stretch->IsUndecided() && !std::exchange(segment.sampled, true)) {
-      segment.hiddenMark = (repeats ? before->IsHidden() : SegmentIsHidden(segment, grid)) ? 1 : 0;
-    }
+    segment.hiddenMark = repeats ? before->hiddenMark : std::uint8_t{SegmentIsHidden(segment, grid)};
     before = &segment;
   }
   if (!head.next && head.IsHidden() && head.stretch->IsStripSilhouette()) TurnAwayStripsAlong(*head.stretch);

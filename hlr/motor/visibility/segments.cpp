@@ -93,11 +93,14 @@ bool IsHiddenAt(const NOXcHedge& edge, const NOXMABCrvParam& param) {
   return holder && holder->IsHidden();
 }
 
+/// The first contour behind which the edge changes visibility and which is itself hidden there. The search ends at a
+/// crossing with a stretch of no edge, which has no segments to tell.
 NOXcHedge* FindHiddenContour(const NOXcHedge& edge) {
   for (const NOXcSegment& segment : Chain(edge.firstSegment)) {
     if (!segment.endJump || EndsBetweenHidden(segment)) continue;
-    NOXcHedge& contour = *segment.endJump->crossingPiece->stretch->owner;
-    if (IsHiddenAt(contour, segment.endJump->otherParam) && !BelongsToCoil(contour)) return &contour;
+    NOXcHedge* contour = segment.endJump->crossingPiece->stretch->owner;
+    if (!contour) return nullptr;
+    if (IsHiddenAt(*contour, segment.endJump->otherParam) && !BelongsToCoil(*contour)) return contour;
   }
   return nullptr;
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <tuple>
 
 #include "hlr/motor/crossings/crossing_search.h"
@@ -222,13 +223,15 @@ void ExpectGridHoldsTheModel(const NOXMABHLRMotorSettings& settings) {
     PreparedView prepared(walked, {{60, 40, 70}, {5, 5, 5}, ProjectionKind::kParallel}, settings);
     NOXcCellGrid& grid = prepared.Grid();
     const std::int32_t held = NOXcView::GetCounter() - before;
+    // A cell is counted as its two list heads of 8 bytes each.
+    constexpr int kBytesOfCell = 16;
     ASSERT_GT(held, 0);
-    ASSERT_EQ(held % sizeof(NOXcCell2D), 0U);
+    ASSERT_EQ(held % kBytesOfCell, 0);
 
     NOXMABMathBoxf model;
     TheModel().ForEachStretch([&](const NOXcSedge& stretch) { model.AddBox(*stretch.box); });
     const std::array<int, 2> last = grid.GetCellIndices(model.GetHigh());
-    EXPECT_EQ((last[0] + 1) * (last[1] + 1), held / static_cast<int>(sizeof(NOXcCell2D)));
+    EXPECT_EQ((last[0] + 1) * (last[1] + 1), held / kBytesOfCell);
     EXPECT_EQ(grid.GetCellIndices(model.GetLow()), (std::array{0, 0}));
     for (const double far : {1e9, 1e300}) {
       EXPECT_EQ(grid.GetCellIndices({far, far, 0}), last);
@@ -253,6 +256,98 @@ TEST(Accelerators, CellGridHoldsTheModelAndCountsItsBytes) {
     settings.tolerance = tolerance;
     ExpectGridHoldsTheModel(settings);
   }
+}
+
+/// The cells that hold the points of the polyline from `from` to `to`, taken `step` apart, and those that hold a point
+/// `reach` beside one of them.
+void AddCellsAlong(NOXcCellGrid& grid, const NOXMABMathPoint& from, const NOXMABMathPoint& to, double step,
+                   double reach, std::set<const NOXcCell2D*>& on, std::set<const NOXcCell2D*>& near) {
+  const int count = 1 + static_cast<int>(Flat(from).DistanceTo(Flat(to)) / step);
+  for (int k = 0; k <= count; ++k) {
+    const NOXMABMathPoint point = from + (static_cast<double>(k) / count) * (to - from);
+    on.insert(&grid.GetCellOfPoint(point));
+    for (const auto& [dx, dy] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}}) {
+      near.insert(&grid.GetCellOfPoint({point.x + dx * reach, point.y + dy * reach, 0}));
+    }
+  }
+}
+
+/// A piece is filed in the cells that its bare polyline passes (its view start, its middle where it is curved, its
+/// view end), every one of them and no other: an arc is not given the cells beside its chords that the arc itself may
+/// reach.
+TEST(Accelerators, PiecesAreFiledAlongTheirPolylines) {
+  constexpr double kReach = 1e-3;  // Model units: a hundred tolerances of the test, well below an arc's sag of 0.1.
+  int curved = 0;
+  for (unsigned seed = 1; seed <= 4; ++seed) {
+    RandomScenes random(seed);
+    for (const ProjectionKind kind : {ProjectionKind::kParallel, ProjectionKind::kPerspective}) {
+      SCOPED_TRACE(testing::Message() << "seed " << seed << " kind " << int(kind));
+      WalkedScene walked;
+      AddShapes(walked, random.TurnedPart());
+      PreparedView prepared(walked, random.Camera(kind));
+      NOXcCellGrid& grid = prepared.Grid();
+      NOXMABMathBoxf model;
+      TheModel().ForEachStretch([&](NOXcSedge& stretch) {
+        model.AddBox(*stretch.box);
+        for (NOXcMedge& piece : stretch.Pieces()) grid.AddMedge(piece);
+      });
+      std::map<const NOXcMedge*, std::set<const NOXcCell2D*>> filed;
+      grid.ForEachCell(model, [&](const NOXcCell2D& cell) {
+        for (const NOXcMedgeInCell& link : cell.Pieces()) filed[link.record->piece].insert(&cell);
+      });
+      for (const NOXcMedge* piece : AllPieces()) {
+        if (!piece->filing) continue;
+        std::set<const NOXcCell2D*> on;
+        std::set<const NOXcCell2D*> near;
+        const NOXMABMathPoint end = piece->ViewEnd();
+        if (piece->IsCurved()) {
+          AddCellsAlong(grid, piece->viewStart, piece->middle, kReach / 2, kReach, on, near);
+          AddCellsAlong(grid, piece->middle, end, kReach / 2, kReach, on, near);
+          ++curved;
+        } else {
+          AddCellsAlong(grid, piece->viewStart, end, kReach / 2, kReach, on, near);
+        }
+        const std::set<const NOXcCell2D*>& cells = filed[piece];
+        EXPECT_TRUE(std::includes(cells.begin(), cells.end(), on.begin(), on.end())) << "piece " << piece->serial;
+        EXPECT_TRUE(std::includes(near.begin(), near.end(), cells.begin(), cells.end())) << "piece " << piece->serial;
+      }
+      grid.ReleaseMedgeLinks();
+    }
+  }
+  EXPECT_GT(curved, 100);
+}
+
+/// A region seen edge-on and one on the back of a solid are filed in every cell of their boxes; one that faces the
+/// eye or away from it at least in every cell that its outline passes.
+TEST(Accelerators, RegionsAreFiledByTheirFacing) {
+  int onBack = 0;
+  for (unsigned seed = 1; seed <= 4; ++seed) {
+    RandomScenes random(seed);
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    WalkedScene walked;
+    AddShapes(walked, random.ConvexPolyhedra());
+    PreparedView prepared(walked, random.Camera(ProjectionKind::kParallel));
+    NOXcCellGrid& grid = prepared.Grid();
+    const auto lists = [](const NOXcCell2D& cell, const NOXcSface& region) {
+      return cell.Regions().Any([&](const NOXcSfaceInCell& link) { return link.record == &region; });
+    };
+    TheModel().ForEachRegion([&](NOXcSface& region) {
+      if (region.box.IsEmpty()) return;
+      if (region.facing == 0) {
+        onBack += region.workingFacing != 0 ? 1 : 0;
+        grid.ForEachCell(region.box, [&](const NOXcCell2D& cell) { EXPECT_TRUE(lists(cell, region)); });
+        return;
+      }
+      for (const LoopPiece piece : region.firstLoop->Pieces()) {
+        if (!piece.piece->stretch->owner) continue;
+        std::set<const NOXcCell2D*> on;
+        std::set<const NOXcCell2D*> near;
+        AddCellsAlong(grid, piece.ViewStart(), piece.ViewEnd(), 1e-3, 0, on, near);
+        for (const NOXcCell2D* cell : on) EXPECT_TRUE(lists(*cell, region));
+      }
+    });
+  }
+  EXPECT_GT(onBack, 10);
 }
 
 }  // namespace

@@ -41,8 +41,8 @@ struct KnownWrongRow {
   bool perspective;
 };
 
-/// Their walks do not close, or they are drawn wrong: the two bodies' silhouettes are traced farther apart than a node
-/// is joined across, or the rim is seen nearly edge-on. They must leave the list once they are right.
+/// Their walks fall back to sampling, or they are drawn wrong: the two bodies' silhouettes are traced farther apart
+/// than a node is joined across, or the rim is seen nearly edge-on. They must leave the list once they are right.
 constexpr KnownWrongRow kKnownWrongRows[] = {
     {"a pin in a bore", 3, false},        {"a pin in a bore", 3, true},  {"a plug in a countersink", 2, false},
     {"a plug in a countersink", 3, true}, {"a ball in a cup", 0, true},  {"a ball in a cup", 1, false},
@@ -66,9 +66,9 @@ TEST(CoincidentBodies, ChangeVisibilityWhereARimMeetsTheirSilhouettes) {
         WalkedScene walked;
         AddShapes(walked, scene.shapes);
         const DrawnView view = Draw(walked, perspective ? Perspective(eye, scene.target) : Parallel(eye, scene.target));
-        const bool isRight = view.unclosedWalks == 0 && TotalLength(FindWrongSpans(view, scene.shapes)) < 0.1;
+        const bool isRight = view.fallbacks == 0 && TotalLength(FindWrongSpans(view, scene.shapes)) < 0.1;
         EXPECT_EQ(isRight, !IsKnownWrong(scene.name, eyeIndex, perspective))
-            << view.unclosedWalks << " walks unclosed; take a row that is now right off the list";
+            << view.fallbacks << " walks fell back to sampling; take a row that is now right off the list";
       }
     }
   }

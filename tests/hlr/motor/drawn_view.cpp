@@ -8,12 +8,14 @@
 #include "hlr/motor/driver/exact_motor.h"
 #include "hlr/motor/records/trace.h"
 #include "hlr/motor/records/vector_math.h"
+#include "hlr/motor/visibility/count_walk.h"
 
 namespace {
 
-void TraceUnclosedWalks(void* stream, const NOXMABHLRMotorView&) {
+/// Each walk that falls back to sampling writes a line at one of these levels.
+void TraceFallbacks(void* stream, const NOXMABHLRMotorView&) {
   motorTrace.stream = static_cast<std::ostream*>(stream);
-  motorTrace.Level(TraceTopic::kVisibility) = 4;
+  motorTrace.Level(TraceTopic::kVisibility) = std::max(kUnclosedWalkLevel, kDoubtedWalkLevel);
 }
 
 void ReadParts(NOXMABHLRResultBrowserBase& browser, std::vector<DrawnView::Part>& parts) {
@@ -54,16 +56,16 @@ void AddShapes(WalkedScene& walked, const KnownScene& scene) {
   for (const KnownShape& shape : scene) walked.Add(ParseModel(shape.text).bodies.front().body, shape.placement);
 }
 
-DrawnView Draw(WalkedScene& scene, const NOXMABHLRCamera& camera) {
+DrawnView Draw(WalkedScene& scene, const NOXMABHLRCamera& camera, bool decidesVisibility) {
   scene.Entities().ResetTemporaries();
   std::ostringstream trace;
   const BrowserReference browser(new NOXMABHLRResultBrowserBase);
   const auto motor = NOXMABHLRExactMotor::Create();
   const NOXMABMathVector right =
       Cross(camera.target - camera.eye, ChooseUpVector(NOXMABMathK, ToEye(camera, camera.target), 0.1));
-  motor->SetView({&scene.Entities(), camera, Cross(right, camera.target - camera.eye), right});
+  motor->SetView({&scene.Entities(), camera, Cross(right, camera.target - camera.eye), right, decidesVisibility});
   motor->SetSettings(kTestSettings);
-  motor->SetCallbacks({.beforeRun = TraceUnclosedWalks, .context = static_cast<std::ostream*>(&trace)});
+  motor->SetCallbacks({.beforeRun = TraceFallbacks, .context = static_cast<std::ostream*>(&trace)});
   motor->SetResultBrowser(browser.get());
   motor->Run();
 

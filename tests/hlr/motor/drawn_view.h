@@ -20,13 +20,15 @@ struct DrawnView {
 
   NOXMABHLRCamera camera;
   std::vector<Part> parts;  ///< Those of one edge are next to one another.
-  int unclosedWalks = 0;    ///< Stretches whose count did not add up.
+  int fallbacks = 0;        ///< Stretches whose count walk fell back to sampling.
 };
 
 inline constexpr NOXMABHLRMotorSettings kTestSettings{.sag = 0.1, .tolerance = 1e-5, .window = {}};
 
 void AddShapes(WalkedScene& walked, const KnownScene& scene);
-DrawnView Draw(WalkedScene& scene, const NOXMABHLRCamera& camera);
+/// Without `decidesVisibility` the hidden-line pass is skipped, and the edges are reported as the stages before it
+/// left them.
+DrawnView Draw(WalkedScene& scene, const NOXMABHLRCamera& camera, bool decidesVisibility = true);
 
 /// A short span of a part, of which a ray to the eye tells another visibility than the motor does.
 struct WrongSpan {

@@ -77,7 +77,7 @@ TEST(Visibility, ObliqueCubeShowsNineEdges) {
       EXPECT_EQ(view.parts.size(), 12U);
       const std::map<Visibility, int> expected{{Visibility::kVisible, 9}, {Visibility::kHidden, 3}};
       EXPECT_EQ(CountUniformEdges(view), expected);
-      EXPECT_EQ(view.unclosedWalks, 0);
+      EXPECT_EQ(view.fallbacks, 0);
     }
   }
 }
@@ -294,7 +294,7 @@ TEST(Visibility, CountWalksCloseOnPolyhedra) {
   constexpr unsigned kSeedsCheckedByRays = 40;
   ForEachSeededView(100, SeparatePolyhedra,
                     [&](const SeededView& seeded, const KnownScene& scene, const DrawnView& view) {
-                      EXPECT_EQ(view.unclosedWalks, 0);
+                      EXPECT_EQ(view.fallbacks, 0);
                       if (seeded.seed <= kSeedsCheckedByRays) {
                         EXPECT_TRUE(FindWrongSpans(view, scene).empty());
                       }
@@ -312,7 +312,7 @@ TEST(Visibility, CountWalksCloseAcrossEdgesOfTouchingBoxes) {
   for (const ProjectionKind kind : {ProjectionKind::kParallel, ProjectionKind::kPerspective}) {
     SCOPED_TRACE(testing::Message() << int(kind));
     const Drawing drawing(scene, Looking(direction, kind, {-6, -18, 0}));
-    EXPECT_EQ(drawing.view.unclosedWalks, 0);
+    EXPECT_EQ(drawing.view.fallbacks, 0);
     EXPECT_TRUE(FindWrongSpans(drawing.view, scene).empty());
   }
 }
