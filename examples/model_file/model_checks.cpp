@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <span>
 #include <string>
 #include <unordered_map>
@@ -204,7 +205,7 @@ void CheckWholeFacesDiffer(const ModelRecords& model, double widestGap) {
 
 /// Twice the area that a loop encloses, along the normal `up` of its plane, from the polygon through points of its
 /// edges.
-double TwiceAreaWithin(const LOOP& loop, const NOXunit_vector& up, const EdgePoints& edgePoints) {
+double TwiceAreaWithin(const LOOP& loop, const NOXvector& up, const EdgePoints& edgePoints) {
   std::vector<NOXposition> corners;
   for (const COEDGE* coedge : loop.coedges()) {
     if (!coedge->edge()->geometry()) continue;  // A point, which encloses nothing.
@@ -220,16 +221,76 @@ double TwiceAreaWithin(const LOOP& loop, const NOXunit_vector& up, const EdgePoi
   return dot(twiceArea, up);
 }
 
-/// A face lies to the left of its loops seen from the side to which it points, so on a plane its outer loop winds
-/// round that normal and its holes against it: their areas add up to that of the face.
-void CheckPlanesBounded(const ModelRecords& model, const EdgePoints& edgePoints) {
+/// The area that the loops of a face on a cone enclose in its parameters, u along the rulings and v round the axis:
+/// by Green's theorem the sum over the loops of the integral of u dv, taken along the points at which the edges are
+/// measured, signed by the turn of the loops round the face in the parameters. Round the tip, whether a loop of its
+/// own or a corner of another, v turns back as far as it turns along all the rest.
+double ParameterArea(const FACE& face, const cone& shape, const EdgePoints& edgePoints) {
+  double area = 0;
+  double turn = 0;
+  std::optional<double> tip;
+  for (const LOOP* loop : face.loops()) {
+    for (const COEDGE* coedge : loop->coedges()) {
+      if (!coedge->edge()->geometry()) {
+        tip = shape.param(coedge->edge()->start_pos()).u;
+        continue;
+      }
+      std::vector<NOXposition> points = edgePoints.of(*coedge->edge());
+      if (coedge->sign_along_curve() < 0) std::ranges::reverse(points);
+      NOXpar_pos last = shape.param(points.front());
+      for (std::size_t i = 1; i < points.size(); ++i) {
+        const NOXpar_pos next = shape.param(points[i]);
+        if (shape.singular_u(last.u) || shape.singular_u(next.u)) {
+          // At the tip v has no value: the loop turns there as the tip's own loop would.
+          tip = shape.singular_u(last.u) ? last.u : next.u;
+        } else {
+          const double step = std::remainder(next.v - last.v, kFullTurn);
+          area += 0.5 * (last.u + next.u) * step;
+          turn += step;
+        }
+        last = next;
+      }
+    }
+  }
+  return tip ? area - *tip * turn : area;
+}
+
+/// The middle of the first edge of a face that has a curve; none for a face without any.
+std::optional<NOXposition> PointBesideTip(const FACE& face, const EdgePoints& edgePoints) {
+  for (const LOOP* loop : face.loops()) {
+    for (const COEDGE* coedge : loop->coedges()) {
+      if (coedge->edge()->geometry()) return edgePoints.of(*coedge->edge())[1];
+    }
+  }
+  return std::nullopt;
+}
+
+/// Whether the parameters of a cone turn round its points as its natural normal does.
+bool TurnsWithNormal(const cone& shape, const NOXpar_pos& at) {
+  const surface_point point = shape.eval(at, 1);
+  return dot(cross(point.du, point.dv), shape.eval_normal(at)) > 0;
+}
+
+/// A face lies to the left of its loops seen from the side to which it points. So on a plane its outer loop winds
+/// round that normal and its holes against it, and their areas add up to that of the face; on a cone its area in the
+/// parameters is positive where they turn round as the face's normal does. Loops that wind the other way bound the
+/// rest of the surface, which has no end.
+void CheckFacesBounded(const ModelRecords& model, const EdgePoints& edgePoints) {
   for (const auto& [face, line] : model.faces) {
-    const auto* const shape = dynamic_cast<const plane*>(&face->geometry()->equation());
-    if (!shape) continue;
-    const NOXunit_vector up = face->sense() == Sense::kForward ? shape->normal : -shape->normal;
-    double twiceArea = 0;
-    for (const LOOP* loop : face->loops()) twiceArea += TwiceAreaWithin(*loop, up, edgePoints);
-    if (!(twiceArea > 0)) WordReader::FailAt(line, "the loops wind against the face's normal");
+    const surface& shape = face->geometry()->equation();
+    const double sense = face->sense() == Sense::kForward ? 1 : -1;
+    double area = 0;
+    if (const auto* flat = dynamic_cast<const plane*>(&shape)) {
+      for (const LOOP* loop : face->loops()) area += TwiceAreaWithin(*loop, sense * flat->normal, edgePoints);
+    } else if (const auto* round = dynamic_cast<const cone*>(&shape)) {
+      const std::optional<NOXposition> point = PointBesideTip(*face, edgePoints);
+      if (!point) continue;
+      area =
+          (TurnsWithNormal(*round, round->param(*point)) ? sense : -sense) * ParameterArea(*face, *round, edgePoints);
+    } else {
+      continue;
+    }
+    if (!(area > 0)) WordReader::FailAt(line, "the loops wind against the face's normal");
   }
 }
 
@@ -243,5 +304,5 @@ void CheckModel(const ModelRecords& model) {
   CheckEdgesOnFaces(model, edgePoints, widestGap);
   CheckEdgeUses(model);
   CheckWholeFacesDiffer(model, widestGap);
-  CheckPlanesBounded(model, edgePoints);
+  CheckFacesBounded(model, edgePoints);
 }

@@ -22,7 +22,8 @@ struct ModelRecords {
 /// points lie far beyond the rest of the model. Against the size of the whole model, an edge or the tip of a cone that
 /// lies off one of its faces by more than the gaps that the format allows. Bodies whose faces do not enclose them
 /// consistently: an edge used twice in the same sense, as by a face given twice, a face without loops that covers the
-/// surface of another, and a face on a plane whose loops wind against its normal, so that it would be unbounded.
+/// surface of another, and a face on a plane or a cone whose loops wind against its normal, so that it would be
+/// unbounded.
 /// It reads the geometry only by evaluating it and by finding the feet of points on surfaces, once control points
 /// are known to be near, so that it costs little even where the geometry is absurd, and it runs before anything
 /// works out parameters.

@@ -78,6 +78,28 @@ TEST(HostileModels, AnEdgeMustFollowItsFaceBetweenItsEnds) {
   }
 }
 
+TEST(HostileModels, ACurvedFaceMustLieLeftOfItsLoops) {
+  // Turned round, each of these faces would be the rest of its surface, without an end: the side of a rod, a cone
+  // with its tip, a sheet, and the bore of a tube.
+  const struct {
+    const char* part;
+    const char* face;
+    int line;
+  } kFaces[] = {{"cylinder", "face forward cone", 6},
+                {"cone", "face forward cone", 6},
+                {"half_pipe_sheet", "face forward cone", 10},
+                {"tube", "face reversed cone", 19}};
+  for (const auto& [part, face, line] : kFaces) {
+    SCOPED_TRACE(part);
+    std::string turned = TextOf(GalleryPath(part));
+    const std::size_t at = turned.find(face);
+    ASSERT_NE(at, std::string::npos);
+    const std::string_view sense = std::string_view(face).starts_with("face forward") ? "forward" : "reversed";
+    turned.replace(at + 5, sense.size(), sense == "forward" ? "reversed" : "forward");
+    EXPECT_EQ(ReadingError(turned), "line " + std::to_string(line) + ": the loops wind against the face's normal");
+  }
+}
+
 TEST(HostileModels, AnEmptyBodyIsReadAndACutOffOneIsNot) {
   const Model model = ReadModelFile(HostileModelPath("empty_body_beside_a_box"));
   ASSERT_EQ(model.bodies.size(), 2U);
