@@ -27,13 +27,13 @@ constexpr double kFarestControlPoint = 100;
 constexpr int kPiecesPerTurn = 8;
 
 /// Pieces between the points at which an edge is measured, from its ends: enough to see a line's chord across a
-/// curved face, an arc's turn, and a bulge of each polynomial span of a spline of any degree that is not symmetric
-/// about the span's middle.
+/// curved face, an arc's turn, and a bulge of each polynomial span of a spline. A gap of about the span's degree that
+/// vanishes at both its ends vanishes at fewer points between them than the degree less one at which it is measured.
 int PiecesOf(const EDGE& edge) {
   const curve& shape = edge.geometry()->equation();
   if (const auto* spline = dynamic_cast<const spline_curve*>(&shape)) {
     const int spans = static_cast<int>(spline->basis.breaks().size()) - 1;
-    return (spline->basis.degree + 1) * std::max(spans, 1);
+    return std::max(spline->basis.degree, 2) * std::max(spans, 1);
   }
   if (shape.type() == curve_type::kEllipse) {
     const double turns = std::min(edge.curve_range().length() / kFullTurn, 1.0);
