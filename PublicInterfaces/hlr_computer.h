@@ -39,7 +39,8 @@ class TAVIK_EXPORT HLRComputer : public NOXUseCounted {
   virtual void SetViewParameters(const double* eye, const double* target, int perspective) = 0;
 
   /// Changes the bodies as `api_tavik_compute` does. With `calibrate`, sag and tolerance follow from the size of the
-  /// model; else they are those given, which must not be negative.
+  /// model; else they are those given, which must serve as `tavik_options::get_self_calibrate` says, or the call
+  /// raises `TavikMessage::kGeneralFailure` before anything is built.
   virtual void Compute(int calibrate, double sag, double tolerance) = 0;
 
   /// What the latest `Compute` used.

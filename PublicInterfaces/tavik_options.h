@@ -8,7 +8,9 @@ enum class tavik_hidden_line_style { kNone = 0, kDashed = 1, kColored = 2 };
 class TAVIK_EXPORT tavik_options {
  public:
   /// Exactly 1, the default: the sag and the resolution follow from the size of the model, and a successful
-  /// computation writes them here. With any other value those given are used; they must be finite and not negative.
+  /// computation writes them here. With any other value those given are used, and the computation fails before it
+  /// starts unless both are finite and positive and the resolution is at most 1000 times the sag: a sag of 0 would
+  /// need endless chords, and a sag far below the resolution makes work without end.
   int get_self_calibrate() const { return selfCalibrate_; }
   void set_self_calibrate(int selfCalibrate) { selfCalibrate_ = selfCalibrate; }
 

@@ -55,7 +55,16 @@ NOXMABMath3x3Matrix ToMatrix(const double* m) {
   return {m[0], m[1], m[2], m[3], m[4], m[5], m[6], m[7], m[8]};
 }
 
-bool IsLength(double value) { return std::isfinite(value) && value >= 0; }
+/// The most that the tolerance may exceed the sag by. Measured on the spring: a sag of 1e-3 with a tolerance of 10
+/// (1e4 times as much) runs for minutes, while 1e-2 with 10 ends in about a second.
+constexpr double kMostTolerancePerSag = 1e3;
+
+bool IsPositiveLength(double value) { return std::isfinite(value) && value > 0; }
+
+/// A sag of 0 would need endless chords, and a sag far below the tolerance makes work without end.
+bool CanServe(double sag, double tolerance) {
+  return IsPositiveLength(sag) && IsPositiveLength(tolerance) && tolerance <= kMostTolerancePerSag * sag;
+}
 
 class HLRComputerTOLM final : public HLRComputer {
  public:
@@ -82,7 +91,7 @@ class HLRComputerTOLM final : public HLRComputer {
 
   void Compute(int calibrate, double sag, double tolerance) override {
     engine_.ClearResults();
-    RequireSensible(calibrate != 0 || (IsLength(sag) && IsLength(tolerance)));
+    RequireSensible(calibrate != 0 || CanServe(sag, tolerance));
     engine_.ComputeView(calibrate != 0, sag, tolerance);
   }
 

@@ -45,7 +45,9 @@ Calibration Calibrate(double detail, double resolution) {
   return fine ? kFineBand.calibration : CoarseCalibration(detail, resolution);
 }
 
+/// 0 for a model of bodies without faces, which adds nothing to a drawing.
 double LargestExtent(const NOXMABMathBox& box) {
+  if (box.IsEmpty()) return 0;
   const NOXMABMathVector diagonal = box.HighCorner() - box.LowCorner();
   return std::max({diagonal.x, diagonal.y, diagonal.z});
 }

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "examples/model_file/model_checks.h"
 #include "examples/model_file/shape_reader.h"
 #include "host/geometry/invalid_geometry.h"
 #include "host/services/api_frame.h"
@@ -18,7 +19,8 @@ constexpr double kWidestGap = 10 * NOXresfit;
 /// Reads the records of one body, after the word "body".
 class BodyReader {
  public:
-  explicit BodyReader(WordReader& words) : words_(words) {}
+  /// The records read are added to `model`.
+  BodyReader(WordReader& words, ModelRecords& model) : words_(words), model_(model) {}
 
   ModelBody Read() {
     ModelBody result{builder_.body(), ReadChoice("solid", "sheet"), {}};
@@ -29,6 +31,7 @@ class BodyReader {
     if (!words_.Peek().empty() && words_.Peek() != "body") words_.FailUnknown(words_.Word());
     CheckComplete(result);
     LoseUnusedVertices();
+    AddRecordsTo(model_);
     return result;
   }
 
@@ -52,7 +55,9 @@ class BodyReader {
 
   void ReadVertex() {
     ReadOwnNumber(vertices_.size());
+    const int line = words_.line();
     vertices_.push_back(builder_.add_vertex(words_.Point()));
+    records_.vertices.push_back({vertices_.back(), line});
   }
 
   VERTEX* ReadVertexNumber() { return vertices_[words_.Integer(1, static_cast<int>(vertices_.size())) - 1]; }
@@ -67,6 +72,7 @@ class BodyReader {
     EDGE* const edge = shape ? builder_.add_edge(start, end, shape, range) : builder_.add_apex(start);
     if (shape) MeasureGaps(*edge, line);
     edges_.push_back({edge, line});
+    records_.edges.push_back({edge, line});
   }
 
   static void MeasureGaps(EDGE& edge, int line) {
@@ -78,8 +84,10 @@ class BodyReader {
   }
 
   void ReadFace() {
+    const int line = words_.line();
     const Sense sense = ReadChoice("forward", "reversed") ? Sense::kForward : Sense::kReversed;
     const FACE* const face = builder_.add_face(ReadSurface(words_), sense);
+    records_.faces.push_back({face, line});
     while (words_.Accept("loop")) ReadLoop();
     if (!face->loop() && !face->geometry()->equation().param_range().finite()) words_.Fail("the face has no loop");
   }
@@ -104,7 +112,8 @@ class BodyReader {
 
   /// This is what finds a file that was cut off between two records.
   void CheckComplete(const ModelBody& result) const {
-    if (!result.body->lump()->shell()->face()) words_.Fail("the body has no face");
+    // Real models hold bodies without anything; one that was cut off has records without a face.
+    if (!result.body->lump()->shell()->face() && !vertices_.empty()) words_.Fail("the body has no face");
     for (const auto& [edge, line] : edges_) {
       if (!edge->coedge()) WordReader::FailAt(line, "no loop uses the edge");
       if (result.solid && edge->geometry() && !edge->coedge()->partner()) {
@@ -113,24 +122,36 @@ class BodyReader {
     }
   }
 
-  void LoseUnusedVertices() const {
+  void LoseUnusedVertices() {
     for (VERTEX* vertex : vertices_) {
       if (!vertex->edge()) vertex->lose();
     }
+    std::erase_if(records_.vertices, [](const Record<VERTEX>& record) { return !record.entity->edge(); });
+  }
+
+  void AddRecordsTo(ModelRecords& model) const {
+    model.vertices.insert(model.vertices.end(), records_.vertices.begin(), records_.vertices.end());
+    model.edges.insert(model.edges.end(), records_.edges.begin(), records_.edges.end());
+    model.faces.insert(model.faces.end(), records_.faces.begin(), records_.faces.end());
   }
 
   WordReader& words_;
   BodyBuilder builder_;
   std::vector<VERTEX*> vertices_;
   std::vector<EdgeRecord> edges_;
+  ModelRecords records_;
+  ModelRecords& model_;
 };
 
 Model ReadBodies(WordReader& words) {
   Model model;
+  ModelRecords records;
   do {
     if (!words.Accept("body")) words.FailUnknown(words.Word());
-    model.bodies.push_back(BodyReader(words).Read());
+    model.bodies.push_back(BodyReader(words, records).Read());
   } while (!words.Peek().empty());
+  if (records.faces.empty()) words.Fail("the model has no face");
+  CheckModel(records);
   return model;
 }
 

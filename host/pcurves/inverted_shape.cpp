@@ -1,5 +1,7 @@
 #include "host/pcurves/inverted_shape.h"
 
+#include <algorithm>
+
 #include "host/services/messages.h"
 #include "host/services/planted_faults.h"
 
@@ -12,6 +14,17 @@ constexpr double kGuideTolerance = 1e-4;
 /// The shortest step, as a fraction of the path. Only a jump in the track needs it.
 constexpr double kShortestStep = 1e-9;
 constexpr size_t kMostGuidePoints = 1'000'000;
+/// How many guide points a track may take for each sample of its path. The gallery's tracks take at most 2.3; one
+/// that takes many more winds far through the parameter plane, as that of a spline whose control point was moved far
+/// off does, and following it to the end took minutes.
+constexpr size_t kGuidePointsPerSample = 64;
+/// The least bound, for paths of few samples, such as a line across a spline surface.
+constexpr size_t kLeastGuideBound = 1000;
+
+size_t guide_bound(const CoedgePath& path) {
+  return std::clamp(kGuidePointsPerSample * path.sample_params(path.range()).size(), kLeastGuideBound,
+                    kMostGuidePoints);
+}
 
 /// After a Gauss-Newton step of this length in model space the error is of the order of its square.
 constexpr double kFinalStep = 1e-5;
@@ -62,7 +75,7 @@ NOXpar_pos find_foot(const surface& shape, const NOXposition& point, const NOXpa
 }
 
 InvertedShape::InvertedShape(const FaceChart& chart, CoedgePath path, const PathPoles& poles, const pcurve_point& seed)
-    : surface_(chart.shape()), path_(std::move(path)), guide_{seed} {
+    : surface_(chart.shape()), path_(std::move(path)), mostGuidePoints_(guide_bound(path_)), guide_{seed} {
   follow(chart, path_.range().start_pt(), poles.start);
   std::reverse(guide_.begin(), guide_.end());
   follow(chart, path_.range().end_pt(), poles.end);
@@ -83,7 +96,7 @@ void InvertedShape::follow(const FaceChart& chart, double end, const Pole* pole)
 void InvertedShape::advance_to(const FaceChart& chart, double t) {
   double step = t - guide_.back().t;
   while (guide_.back().t != t) {
-    if (guide_.size() > kMostGuidePoints) sys_error(ApiError::kBadGeometry);
+    if (guide_.size() > mostGuidePoints_) sys_error(ApiError::kBadGeometry);
     const pcurve_point last = guide_.back();
     // A step that would leave less than half of itself to go takes the rest along.
     const double next = std::abs(t - last.t) < 1.5 * std::abs(step) ? t : last.t + step;

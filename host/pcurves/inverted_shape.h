@@ -32,6 +32,8 @@ class InvertedShape final : public pcurve_shape {
 
   surface_ptr surface_;
   CoedgePath path_;
+  /// Beyond this many the track is not followed: it winds through the parameter plane far beyond what its path needs.
+  std::size_t mostGuidePoints_;
   std::vector<pcurve_point> guide_;
   /// Outside this the path is too near a pole for the surface to be inverted, and the guide is the answer.
   NOXinterval invertible_ = NOXinterval::infinite();

@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include "host/services/messages.h"
+
 namespace {
 
 constinit thread_local error_save errorMark;
@@ -27,6 +29,8 @@ tolm_exception& tolm_exception::operator=(tolm_exception other) noexcept {
 tolm_exception::~tolm_exception() {
   if (info_) info_->remove();
 }
+
+const char* tolm_exception::what() const noexcept { return find_err_mess(number_); }
 
 void sys_error(int number, error_info_base* info) { throw tolm_exception(number, info); }
 

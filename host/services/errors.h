@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <utility>
 
 /// Further information that travels with an error. It counts its references and deletes itself with the last.
@@ -19,13 +20,16 @@ class error_info_base {
   int references_ = 0;
 };
 
-/// The kernel's one exception type. Each copy holds a reference to the information, if there is any.
-class tolm_exception {
+/// The kernel's one exception type. Each copy holds a reference to the information, if there is any. `what` gives the
+/// text of its error number, so that a caller who lets it escape still reads what went wrong.
+class tolm_exception : public std::exception {
  public:
   explicit tolm_exception(int number = 0, error_info_base* info = nullptr) noexcept;
   tolm_exception(const tolm_exception& other) noexcept : tolm_exception(other.number_, other.info_) {}
   tolm_exception& operator=(tolm_exception other) noexcept;
-  ~tolm_exception();
+  ~tolm_exception() override;
+
+  const char* what() const noexcept override;
 
   int error_number() const { return number_; }
   error_info_base* error_info() const { return info_; }

@@ -2,6 +2,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +11,7 @@
 
 #include "tests/support/drawing_check.h"
 #include "tests/support/gallery.h"
+#include "tests/support/hostile_models.h"
 
 namespace {
 
@@ -61,8 +63,8 @@ class DrawProgram : public testing::Test {
   const fs::path folder_ = fs::path(testing::TempDir()) / ("tavik-draw-" + std::to_string(getpid()));
 };
 
-ExpectedView TrueView(const std::string& name) {
-  for (ExpectedView& expected : ReadViews(GalleryPath("stepped_block", ".views"))) {
+ExpectedView TrueView(const std::string& name, const std::string& part = "stepped_block") {
+  for (ExpectedView& expected : ReadViews(GalleryPath(part, ".views"))) {
     if (expected.name == name) return expected;
   }
   throw std::runtime_error("no view " + name);
@@ -100,6 +102,68 @@ TEST_F(DrawProgram, FailsWithOneLineAndNoPicture) {
     EXPECT_EQ(Run(arguments), EXIT_FAILURE);
     EXPECT_THAT(Contents(folder_ / "err"), MatchesRegex("tavik-draw: [^\n]+\n"));
     EXPECT_FALSE(fs::exists(folder_ / "a.svg"));
+  }
+}
+
+TEST_F(DrawProgram, SaysWhyItCannotDraw) {
+  // The block spans 90 x 60 x 50 from the origin.
+  std::ofstream(folder_ / "tiny.model") << Contents(GalleryPath("stepped_block"))
+                                        << "place 1e-9 0 0 0 1e-9 0 0 0 1e-9 0 0 0\n";
+  const struct {
+    const char* arguments;
+    const char* cause;
+  } kCauses[] = {
+      {"part.model -o a.svg --perspective --eye 45,30,25 --target 45,30,-100",
+       "the eye must not lie within the model's box"},
+      {"part.model -o a.svg --perspective --eye 45,30,60 --target 45,30,200",
+       "the model must lie wholly before the eye"},
+      {"part.model -o a.svg --eye 1e39,0,0", "the eye or the target lies too far for the single precision"},
+      {"part.model -o a.svg --target 0,-1e39,0", "the eye or the target lies too far for the single precision"},
+      {"tiny.model -o a.svg", "the model is too small to have a tolerance"},
+  };
+  for (const auto& [arguments, cause] : kCauses) {
+    SCOPED_TRACE(arguments);
+    EXPECT_EQ(Run(arguments), EXIT_FAILURE);
+    EXPECT_THAT(Contents(folder_ / "err"), testing::HasSubstr(cause));
+    EXPECT_FALSE(fs::exists(folder_ / "a.svg"));
+  }
+}
+
+TEST_F(DrawProgram, WritesWhatItIsToldAndSaysWhenTheNameIsNoPicture) {
+  ASSERT_EQ(Run("part.model -o drawing.txt"), 0) << Contents(folder_ / "err");
+  EXPECT_THAT(Contents(folder_ / "err"), MatchesRegex("tavik-draw: drawing.txt [^\n]+ .svg\n"));
+  EXPECT_THAT(Contents(folder_ / "drawing.txt"), testing::StartsWith("<svg"));
+  std::vector<std::string> written;
+  for (const auto& entry : fs::directory_iterator(folder_)) written.push_back(entry.path().filename());
+  EXPECT_THAT(written, testing::UnorderedElementsAre("part.model", "drawing.txt", "out", "err"));
+}
+
+TEST_F(DrawProgram, RefusesHostileModelsAtOnceAndDrawsTheRestAsTheirEquals) {
+  constexpr std::chrono::seconds kAtOnce{1};
+  for (const auto& [name, refusal, drawnAs, knownWrong] : kHostileModels) {
+    SCOPED_TRACE(name);
+    fs::copy_file(HostileModelPath(name), folder_ / "hostile.model", fs::copy_options::overwrite_existing);
+    if (refusal) {
+      const auto start = std::chrono::steady_clock::now();
+      EXPECT_EQ(Run("hostile.model -o a.svg"), EXIT_FAILURE);
+      EXPECT_LT(std::chrono::steady_clock::now() - start, kAtOnce);
+      EXPECT_EQ(Contents(folder_ / "err"), std::string("tavik-draw: hostile.model: ") + refusal + "\n");
+      EXPECT_FALSE(fs::exists(folder_ / "a.svg"));
+      continue;
+    }
+    int wrongViews = 0;
+    for (const ExpectedView& expected : ReadViews(GalleryPath(drawnAs, ".views"))) {
+      const std::string view = "--eye " + AsArgument(expected.view.eye) + " --target " +
+                               AsArgument(expected.view.target) + (expected.view.perspective ? " --perspective" : "");
+      ASSERT_EQ(Run("hostile.model -o a.svg " + view), 0) << Contents(folder_ / "err");
+      const bool right =
+          FindWrongInk(Picture("a.svg"), expected.drawing, expected.tolerance).amount <= kAllowedWrongInk;
+      if (!right && !knownWrong) ADD_FAILURE() << expected.name << " is drawn wrong";
+      wrongViews += right ? 0 : 1;
+    }
+    if (knownWrong) {
+      EXPECT_GT(wrongViews, 0) << "no longer wrong: take it off the list";
+    }
   }
 }
 

@@ -128,11 +128,11 @@ class FaultSweep : public testing::Test {
     outcome result;
     try {
       result = api_tavik_compute(bodies_, 0, view.eye, view.target, view.perspective, list_, &options_);
-    } catch (const std::exception& error) {
-      ADD_FAILURE() << "the call let out " << error.what();
-      result = outcome(ApiError::kFailed);
     } catch (const tolm_exception& error) {
       ADD_FAILURE() << "the call let out error " << find_err_ident(error.error_number());
+      result = outcome(ApiError::kFailed);
+    } catch (const std::exception& error) {
+      ADD_FAILURE() << "the call let out " << error.what();
       result = outcome(ApiError::kFailed);
     }
     lastCall_ = {CountedGeometryEvaluations(), CountedAllocations()};

@@ -29,3 +29,7 @@ std::string GalleryPath(const std::string& name, const std::string& extension) {
 
 Model LoadModel(const std::string& name) { return ReadModelFile(GalleryPath(name)); }
 BODY* LoadBody(const std::string& name) { return LoadModel(name).bodies.front().body; }
+
+std::string HostileModelPath(const std::string& name) {
+  return TAVIK_SOURCE_DIR "/tests/data/hostile/" + name + ".model";
+}

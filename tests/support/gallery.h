@@ -16,3 +16,7 @@ std::string GalleryPath(const std::string& name, const std::string& extension = 
 Model LoadModel(const std::string& name);
 /// The model's first body.
 BODY* LoadBody(const std::string& name);
+
+/// A model of tests/data/hostile: input that a user or an attacker may hand over, which the reader or the library must
+/// refuse or draw as the geometry says.
+std::string HostileModelPath(const std::string& name);

@@ -1,6 +1,7 @@
 #include "hlr/motor/classify/sample_grid.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "hlr/motor/view/view.h"
@@ -25,15 +26,21 @@ NOXMABMath2DVector ExtentOf(const NOXMABSurLimits& box) {
   return box.IsEmpty() ? NOXMABMath2DVector() : box.GetHigh().Difference(box.GetLow());
 }
 
+/// The usual count shortened by `shorter / longer`, at most 1. A share that cannot be formed, as 0 / 0, leaves it
+/// whole.
+int ShareOfUsualCount(double shorter, double longer) {
+  const double share = shorter / longer;
+  return std::isfinite(share) ? std::max(kSmallestCount, static_cast<int>(kUsualCount * share)) : kUsualCount;
+}
+
 /// The usual count runs along the direction that is longer in space, as measured in parametric tolerances.
 Counts CountsByExtent(const NOXcSface& region) {
   const NOXcHface& face = *region.face;
   const NOXMABMath2DVector extent = ExtentOf(region.paramBox);
   const double lengthU = extent.x * Tol() / face.uTolerance;
   const double lengthV = extent.y * Tol() / face.vTolerance;
-  if (lengthU <= lengthV)
-    return {std::max(kSmallestCount, static_cast<int>(kUsualCount * lengthU / lengthV)), kUsualCount};
-  return {kUsualCount, std::max(kSmallestCount, static_cast<int>(kUsualCount * lengthV / lengthU))};
+  if (lengthU <= lengthV) return {ShareOfUsualCount(lengthU, lengthV), kUsualCount};
+  return {kUsualCount, ShareOfUsualCount(lengthV, lengthU)};
 }
 
 /// The most points with which an edge of the outer loop is drawn, and at least the smallest edge count. Nothing when

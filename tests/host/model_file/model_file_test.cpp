@@ -2,6 +2,7 @@
 
 #include "host/geometry/spline_surface.h"
 #include "host/topology/queries.h"
+#include "tests/host/model_file/reading_error.h"
 #include "tests/support/gallery.h"
 #include "tests/support/saved_text.h"
 
@@ -19,17 +20,6 @@ face reversed plane 0 0 0 0 0 1 1 0 0
   loop -1
 place 0 -2 0 2 0 0 0 0 2 10 20 30
 )";
-
-std::string ErrorOf(std::string_view text) {
-  const std::size_t entitiesBefore = LiveEntities();
-  try {
-    ParseModel(text);
-  } catch (const ModelFileError& error) {
-    EXPECT_EQ(LiveEntities(), entitiesBefore);
-    return error.what();
-  }
-  return "no error";
-}
 
 void ExpectEdgesOnTheirFaces(const ModelBody& entry) {
   for (const FACE* face : members_of<FACE>(entry.body, get_faces)) {
@@ -91,14 +81,14 @@ TEST(ModelFile, AFaultNamesItsLineAndLeavesNothing) {
       {"place 0 -2", "place 1 -2", "line 11: the placement is not a rotation or mirror with a uniform scale"},
   };
   for (const auto& [good, bad, error] : kFaults) {
-    EXPECT_EQ(ErrorOf(std::string(kCone).replace(kCone.find(good), good.size(), bad)), error);
+    EXPECT_EQ(ReadingError(std::string(kCone).replace(kCone.find(good), good.size(), bad)), error);
   }
   EXPECT_THROW(ReadModelFile(GalleryPath("no_such_part")), ModelFileError);
 }
 
 TEST(ModelFile, ASolidThatIsCutShortIsRefused) {
   for (std::size_t length = 0; length < kCone.find("\nplace"); ++length) {
-    EXPECT_THAT(ErrorOf(kCone.substr(0, length)), testing::StartsWith("line ")) << length;
+    EXPECT_THAT(ReadingError(kCone.substr(0, length)), testing::StartsWith("line ")) << length;
   }
 }
 

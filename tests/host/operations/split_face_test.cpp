@@ -407,11 +407,15 @@ TEST(SplitFace, PiecesShareGeometryAndLeadBackToTheirOrigins) {
 }
 
 TEST(SplitFace, LoopsThatContradictEachOtherFailAndAreLeftAlone) {
-  std::string text = kAwkwardModels[3].text;
-  text.replace(text.find("loop 1 loop -2"), 14, "loop 1 loop  2");
-  BODY* const body = ParseModel(text).bodies.front().body;
-  const std::string before = SavedText({body});
+  // The reader refuses a solid whose edge two faces use in the same sense, so the side's upper rim is turned round
+  // after reading.
+  BODY* const body = ParseModel(kAwkwardModels[3].text).bodies.front().body;
   FACE* const side = members_of<FACE>(body, get_faces)[1];
+  ASSERT_TRUE(InApiFrame([&] {
+                COEDGE* const rim = side->loop()->next()->start();
+                rim->set_sense(!rim->sense());
+              }).ok());
+  const std::string before = SavedText({body});
   EXPECT_EQ(InApiFrame([&] { sg_split_face_at_parameter(side, par_axis::kV, 1); }).error_number(),
             api_error_number(ApiError::kSplitFailed));
   EXPECT_EQ(SavedText({body}), before);

@@ -1,5 +1,8 @@
 #include <gmock/gmock.h>
 
+#include <chrono>
+
+#include "host/geometry/spline_curve.h"
 #include "host/operations/split_edge.h"
 #include "host/operations/split_face.h"
 #include "host/pcurves/add_pcurves.h"
@@ -103,6 +106,24 @@ TEST(Pcurves, CanBeAddedWithoutSplittingAnEdgeThatPassesThroughAPole) {
   sg_add_pcurve_to_coedge(rim);
   EXPECT_EQ(rim->next(), rim);
   EXPECT_LT(WorstMiss(rim), 1e-6);
+}
+
+TEST(Pcurves, AreGivenUpQuicklyForAnEdgeThatWandersFarOffItsFace) {
+  // One control point of an edge of the sheet moved 1e8 times as far from the middle: following the track of that
+  // edge on the sheet to its end took minutes.
+  constexpr std::chrono::seconds kQuickly{2};
+  BODY* const sheet = LoadBody("wavy_sheet");
+  EDGE* const edge = members_of<EDGE>(sheet, get_edges).front();
+  const auto& shape = dynamic_cast<const spline_curve&>(edge->geometry()->equation());
+  std::vector<control_point> points = shape.controlPoints;
+  control_point& moved = points[points.size() / 2];
+  moved.position = NOXposition(moved.position.x(), moved.position.y(), 1e8 * moved.position.z());
+  ASSERT_TRUE(InApiFrame([&] {
+                edge->geometry()->set_shape(std::make_shared<spline_curve>(shape.basis, std::move(points)));
+              }).ok());
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(InApiFrame([&] { sg_add_pcurves_to_entity(sheet); }).ok());
+  EXPECT_LT(std::chrono::steady_clock::now() - start, kQuickly);
 }
 
 TEST(LoopQueries, TellTheTypesOfLoops) {

@@ -4,6 +4,8 @@
 
 #include <stdexcept>
 
+#include "host/services/messages.h"
+
 namespace {
 
 /// Whatever a test does, it must leave the mark and the frames as they were.
@@ -61,6 +63,20 @@ TEST_F(ErrorFrameTest, DropsItsReferenceToTheInformation) {
 
 TEST_F(ErrorFrameTest, ClosesWhenAForeignExceptionPasses) {
   EXPECT_THROW(TrapErrors([] { throw std::runtime_error("not the kernel's"); }), std::runtime_error);
+}
+
+TEST(KernelError, TellsItsTextToACallerWhoForgotTheFrame) {
+  // What a program that lets the error escape prints before it ends.
+  const auto escaped = [](auto raise) {
+    try {
+      raise();
+    } catch (const std::exception& error) {
+      return std::string(error.what());
+    }
+    return std::string("nothing escaped");
+  };
+  EXPECT_EQ(escaped([] { sys_error(ApiError::kNullEntity); }), "Null entity given");
+  EXPECT_EQ(escaped([] { sys_error(ApiError::kBadGeometry); }), "Invalid geometry");
 }
 
 }  // namespace
