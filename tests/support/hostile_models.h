@@ -28,7 +28,5 @@ inline constexpr HostileModel kHostileModels[] = {
     {"face_duplicated", "line 32: the face uses an edge in the same sense as another face"},
     // The same geometry as a part of the gallery.
     {"empty_body_beside_a_box", nullptr, "box"},
-    {"box_edge1_dir_1e7", nullptr, "box",
-     "the line's direction is 1e7 long, so its edge spans 3e-6 of the parameter, and a part shorter than the "
-     "tolerance in the parameter is dropped"},
+    {"box_edge1_dir_1e7", nullptr, "box"},
 };
