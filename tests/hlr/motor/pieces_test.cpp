@@ -80,4 +80,38 @@ TEST(PiecesTest, FollowAHelixOfManyTurns) {
   }
 }
 
+// A point of the curve is found on its stretch, at its own place, wherever it lies along a piece: a long piece whose
+// arc parts from its chord must be searched along the arc in steps of a length. A point beside the curve is found
+// only within the reach of the search.
+TEST(PiecesTest, FindPointsOnTheirStretchAlongLongPieces) {
+  constexpr double kTurns = 1.5;
+  constexpr double kTolerance = kTestSettings.tolerance;
+  constexpr double kFarOutside = 20;  // In tolerances, beyond the reach of the search on the arc.
+  for (const double radius : {10.0, 400.0}) {
+    SCOPED_TRACE(::testing::Message() << "radius " << radius);
+    const NOXMABHLRHelixSpec spec(NOXMABMathLine(NOXMABMathPoint(0, 0, 0), NOXMABMathVector(0, 0, 1)),
+                                  NOXMABMathVector(1, 0, 0), 0, kTwoPi * kTurns);
+    HelixCurve helix(spec, radius, radius / 3, kTurns);
+    PointVertex start(helix.EvalPoint(helix.GetStartParam()));
+    PointVertex end(helix.EvalPoint(helix.GetEndParam()));
+    FakeEdge edge(1, &start, &end, &helix);
+    NOXMABHLRContainerEntity entities;
+    NOXMABHLREntityEmpty entity(1, &entities, nullptr);
+    entity.AddEdge(edge);
+
+    const ProjectedScene projected(entities, Parallel({100, -80, 60}));
+    const NOXcSedge& stretch = *projected.Model().Edges().Find([](const NOXcHedge&) { return true; })->firstStretch;
+    for (int i = 1; i < 40; ++i) {
+      const double angle = kTwoPi * kTurns * i / 40;
+      SCOPED_TRACE(::testing::Message() << "at angle " << angle);
+      const NOXMABMathPoint onCurve = helix.EvalPoint({angle, helix.GetParamRef()});
+      const NOXMABMathVector outward(std::cos(angle), std::sin(angle), 0);
+      const auto found = stretch.CrossEdge(onCurve + kTolerance * outward, kTolerance);
+      ASSERT_TRUE(found);
+      EXPECT_LT(stretch.PointAt(*found).DistanceTo(onCurve), 2 * kTolerance);
+      EXPECT_FALSE(stretch.CrossEdge(onCurve + kFarOutside * kTolerance * outward, kTolerance));
+    }
+  }
+}
+
 }  // namespace
