@@ -41,13 +41,11 @@ struct KnownWrongRow {
   bool perspective;
 };
 
-/// Their walks fall back to sampling, or they are drawn wrong: the two bodies' silhouettes are traced farther apart
-/// than a node is joined across, or the rim is seen nearly edge-on. They must leave the list once they are right.
+/// Their walks fall back to sampling. They must leave the list once they are right.
 constexpr KnownWrongRow kKnownWrongRows[] = {
-    {"a pin in a bore", 3, false},        {"a pin in a bore", 3, true},  {"a plug in a countersink", 2, false},
-    {"a plug in a countersink", 3, true}, {"a ball in a cup", 0, true},  {"a ball in a cup", 1, false},
-    {"a ball in a cup", 1, true},         {"a ball in a cup", 2, false}, {"a ball in a cup", 2, true},
-    {"a ball in a cup", 3, false},        {"a ball in a cup", 3, true},
+    {"a plug in a countersink", 2, false}, {"a ball in a cup", 0, true},  {"a ball in a cup", 1, false},
+    {"a ball in a cup", 1, true},          {"a ball in a cup", 2, false}, {"a ball in a cup", 2, true},
+    {"a ball in a cup", 3, false},         {"a ball in a cup", 3, true},
 };
 
 bool IsKnownWrong(std::string_view scene, int eye, bool perspective) {

@@ -35,10 +35,15 @@ NOXMABMathVector ToEye(const NOXMABHLRCamera& camera, const NOXMABMathPoint& poi
   return UnitVector(camera.eye - (camera.kind == ProjectionKind::kPerspective ? point : camera.target));
 }
 
-/// A silhouette is drawn a little inside its surface, so its ray may graze that surface on the way out.
+/// A silhouette is drawn a little inside its curved surface, so its ray may graze that surface on the way out, near the
+/// point and at a glancing angle. No silhouette lies on a plane: a plane seen at a glancing angle, such as one that the
+/// silhouette runs under, hides the point unless the point lies within `kDrawnInside` of it, as at the plane's edge.
 bool IsHidden(const KnownScene& scene, const NOXMABMathPoint& point, const NOXMABMathVector& toEye, bool isSilhouette) {
+  constexpr double kDrawnInside = 1e-3;
   const auto hides = [&](const KnownShape::Hit& hit) {
-    return hit.distance > 1e-4 && !(isSilhouette && hit.distance < 3 && hit.cosine < 0.08);
+    const bool grazes =
+        hit.distance < 3 && hit.cosine < 0.08 && (!hit.onPlane || hit.distance * hit.cosine < kDrawnInside);
+    return hit.distance > 1e-4 && !(isSilhouette && grazes);
   };
   return std::any_of(scene.begin(), scene.end(), [&](const KnownShape& shape) {
     const auto hits = shape.Hits({point.x, point.y, point.z}, {toEye.x, toEye.y, toEye.z});

@@ -201,7 +201,7 @@ std::vector<KnownShape::Hit> KnownShape::Hits(const NOXposition& from, const NOX
     const double q = -(b + std::copysign(std::sqrt(b * b - 4 * a * c), b)) / 2;
     for (const double t : {q / a, c / q}) {
       if (!std::isfinite(t) || !patch.holds(NOXposition(p + t * d))) continue;
-      hits.push_back({t, std::abs(dot(normalise(gradient(t)), normalise(d)))});
+      hits.push_back({t, std::abs(dot(normalise(gradient(t)), normalise(d))), patch.weights.is_zero()});
     }
   }
   return hits;

@@ -21,6 +21,7 @@ struct KnownShape {
   struct Hit {
     double distance;
     double cosine;  ///< Between the ray and the normal, without its sign.
+    bool onPlane;
   };
 
   KnownShape Placed(const NOXtransf& motion) const { return {text, patches, placement * motion}; }
