@@ -119,12 +119,13 @@ INSTANTIATE_TEST_SUITE_P(, GalleryPart, testing::ValuesIn(GalleryParts()), [](co
 // and whose silhouettes are traced a little off the true contour, seen obliquely (once with cusps of which only the
 // farther branch lies under the fold, once with a stretch of a face's own outline under a fold of that face), in
 // perspective and within a hair of an axis; a knob seen from below, where a fold of its dome hides nodes of the same
-// face; a bearing whose ball outline crosses the edge of its outer ring twice, close together, behind that ring. Bodies
+// face; a bearing whose ball outline crosses the edge of its outer ring twice, close together, behind that ring; a vase
+// and the sheet whose long traced outlines strayed from the true contour by more than the sag. Bodies
 // that touch along whole faces (a pin in its hole, a tube in a bore, a ball in a cup, blocks on blocks) come with forty
 // views each.
 TEST(FurtherViews, AreTheTrueDrawings) {
   for (const std::string part :
-       {"ball_bearing", "knob", "wavy_sheet", "pinned_plates", "bushing", "ball_in_cup", "stacked_blocks"}) {
+       {"ball_bearing", "knob", "wavy_sheet", "vase", "pinned_plates", "bushing", "ball_in_cup", "stacked_blocks"}) {
     const std::vector<ExpectedView> views = ReadViews(TAVIK_SOURCE_DIR "/tests/data/further_views/" + part + ".views");
     ASSERT_FALSE(views.empty());
     for (const ExpectedView& expected : views) {

@@ -100,20 +100,6 @@ double DistanceToNearest(const PaperPoint& point, const std::vector<PaperPoint>&
   return nearest;
 }
 
-double DistanceToLines(const PaperPoint& point, const std::vector<Polyline>& lines) {
-  double nearest = std::numeric_limits<double>::infinity();
-  for (const Polyline& line : lines) {
-    for (std::size_t i = 1; i < line.size(); ++i) {
-      const PaperPoint& a = line[i - 1];
-      const PaperPoint& b = line[i];
-      const double square = std::max((b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y), 1e-300);
-      const double along = std::clamp(((point.x - a.x) * (b.x - a.x) + (point.y - a.y) * (b.y - a.y)) / square, 0., 1.);
-      nearest = std::min(nearest, std::hypot(point.x - a.x - along * (b.x - a.x), point.y - a.y - along * (b.y - a.y)));
-    }
-  }
-  return nearest;
-}
-
 /// The share of the true points that lie further than `tolerance` from the lines.
 double MissedShare(const std::vector<PaperPoint>& truth, const std::vector<Polyline>& lines, double tolerance) {
   const auto isMissed = [&](const PaperPoint& point) { return DistanceToLines(point, lines) > tolerance; };

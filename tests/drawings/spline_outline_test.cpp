@@ -4,9 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
+#include <numbers>
+#include <sstream>
 
 #include "examples/draw/draw_model.h"
+#include "examples/model_file/model_file.h"
 #include "host/topology/body.h"
 #include "tests/support/gallery.h"
 
@@ -106,6 +110,66 @@ TEST(SplineOutline, LiesOnTheDrawing) {
     };
     EXPECT_LE(static_cast<double>(std::ranges::count_if(outline, isMissed)) / static_cast<double>(outline.size()),
               0.01);
+  }
+}
+
+/// A ball of `radius` about the origin as one rational spline face of degree 2 by 2: a full circle of nine control
+/// points about the z axis times a half circle of five from pole to pole. It has no edges at all.
+Model SplineBall(double radius) {
+  const double w = std::sqrt(0.5);
+  const double around[9][3] = {{1, 0, 1},   {1, 1, w},  {0, 1, 1},  {-1, 1, w}, {-1, 0, 1},
+                               {-1, -1, w}, {0, -1, 1}, {1, -1, w}, {1, 0, 1}};
+  const double meridian[5][3] = {{0, -1, 1}, {1, -1, w}, {1, 0, 1}, {1, 1, w}, {0, 1, 1}};
+  std::ostringstream text;
+  text << "body solid face forward spline 2 2 9 5 0 0 0 0.25 0.25 0.5 0.5 0.75 0.75 1 1 1 0 0 0 0.5 0.5 1 1 1";
+  for (const auto& [x, y, aroundWeight] : around) {
+    for (const auto& [r, z, meridianWeight] : meridian) {
+      text << ' ' << radius * x * r << ' ' << radius * y * r << ' ' << radius * z << ' '
+           << aroundWeight * meridianWeight;
+    }
+  }
+  return ParseModel(text.str());
+}
+
+// The ball's outline is a single silhouette, first traced only at the coarse steps of the face's isoline grid. On
+// paper it is a circle: of the ball's radius in a parallel view, of R f / sqrt(f^2 - R^2) seen from a distance f. Its
+// drawn chords must stay within the sag of that circle, at their ends and at their middles, all the way round.
+TEST(SplineOutline, IsDrawnWithinTheSagOfTheTrueContour) {
+  constexpr double kRadius = 50;
+  constexpr double kSag = 0.1;  // What the library takes for a model of this size.
+  const Model ball = SplineBall(kRadius);
+  const NOXposition centre(0, 0, 0);
+  const struct {
+    NOXposition eye;
+    bool perspective;
+  } kViews[] = {{{300, -200, 150}, false},
+                {{-40, 250, -310}, false},
+                {{0, 0, 400}, false},
+                {{150, 160, 140}, true},
+                {{-90, 20, -260}, true}};
+  for (const auto& [eye, perspective] : kViews) {
+    SCOPED_TRACE(testing::Message() << (perspective ? "perspective" : "parallel") << " from " << eye.x() << ", "
+                                    << eye.y() << ", " << eye.z());
+    const View view{eye, centre, perspective};
+    const double f = distance(eye, centre);
+    const double outline = perspective ? kRadius * f / std::sqrt(f * f - kRadius * kRadius) : kRadius;
+    const Drawing drawing = DrawModel(ball, view).drawing;
+    double farthest = 0;
+    double length = 0;
+    for (const Polyline& line : drawing.visible) {
+      for (std::size_t i = 1; i < line.size(); ++i) {
+        const PaperPoint& a = line[i - 1];
+        const PaperPoint& b = line[i];
+        const PaperPoint middle{(a.x + b.x) / 2, (a.y + b.y) / 2};
+        for (const PaperPoint& point : {a, middle, b}) {
+          farthest = std::max(farthest, std::abs(std::hypot(point.x, point.y) - outline));
+        }
+        length += std::hypot(b.x - a.x, b.y - a.y);
+      }
+    }
+    EXPECT_LE(farthest, kSag);
+    EXPECT_NEAR(length, 2 * std::numbers::pi * outline, 2 * std::numbers::pi * kSag);
+    EXPECT_TRUE(drawing.hidden.empty());
   }
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <fstream>
+#include <limits>
 #include <span>
 #include <sstream>
 #include <stdexcept>
@@ -144,4 +145,18 @@ WrongInk FindWrongInk(const Drawing& drawn, const Drawing& expected, double tole
   WrongInk wrong{Uncovered(expected, drawn, tolerance), Uncovered(drawn, expected, tolerance)};
   wrong.amount = (LengthOfDashes(wrong.missing) + LengthOfDashes(wrong.extra)) / tolerance;
   return wrong;
+}
+
+double DistanceToLines(const PaperPoint& point, const std::vector<Polyline>& lines) {
+  double nearest = std::numeric_limits<double>::infinity();
+  for (const Polyline& line : lines) {
+    for (std::size_t i = 1; i < line.size(); ++i) {
+      const PaperPoint& a = line[i - 1];
+      const PaperPoint& b = line[i];
+      const double square = std::max((b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y), 1e-300);
+      const double along = std::clamp(((point.x - a.x) * (b.x - a.x) + (point.y - a.y) * (b.y - a.y)) / square, 0., 1.);
+      nearest = std::min(nearest, std::hypot(point.x - a.x - along * (b.x - a.x), point.y - a.y - along * (b.y - a.y)));
+    }
+  }
+  return nearest;
 }

@@ -30,3 +30,6 @@ struct WrongInk {
 /// A visible line must lie within `tolerance` of a true visible line, a hidden line within `tolerance` of any true
 /// line, and the same the other way round. Throws `std::runtime_error` for a line that is not finite or absurdly long.
 WrongInk FindWrongInk(const Drawing& drawn, const Drawing& expected, double tolerance);
+
+/// How far a point of the paper lies from the nearest of the lines.
+double DistanceToLines(const PaperPoint& point, const std::vector<Polyline>& lines);

@@ -33,6 +33,25 @@ bool NoteContact(NOXcNode& node, const NOXcSedge& boundary) {
   return true;
 }
 
+/// The line of sight passes once through a stretch between regions that face the same way, so one of them counts a
+/// point right behind it: a region across the stretch whose outline holds the point too, unless that region would
+/// leave the point in its turn, and then the region that runs the stretch forward.
+bool IsLeftToRegionAcross(const NOXcSface& region, const ViewRecord& point, const NOXcSedge& boundary,
+                          double tolerance) {
+  for (const NOXcCosedge& use : boundary.Cosedges()) {
+    const NOXcSface* across = use.Region();
+    if (!across || across == &region || !across->CanHide() || !across->box.IsInside2D(point.inView, Tol())) continue;
+    const ViewPosition position = across->PointPosition(point, tolerance, nullptr);
+    if (position.layers == 0) continue;
+    const bool isLeftBack =
+        position.boundaryInFront && position.boundary && position.boundary->ContourSumSecondField() == 0;
+    if (!isLeftBack) return true;
+    const NOXcCosedge* own = boundary.FindCosedgeOnLoop(region);
+    return !own || !own->RunsForward();
+  }
+  return false;
+}
+
 void MergeWithEnd(ViewRecord& point, const NOXcSedge& boundary, NOXcNode& end) {
   NoteContact(*point.node, boundary);
   if (!boundary.IsUndecided()) return;
@@ -64,7 +83,10 @@ NOXcHdSface::Answer NOXcHdSface::IsHiding(ViewRecord& point) {
   }
 
   if (NOXcSedge* boundary = position.boundary) {
-    if (position.layers != 0 && position.boundaryInFront && boundary->ContourSumSecondField() == 0) return {};
+    if (position.layers != 0 && position.boundaryInFront && boundary->ContourSumSecondField() == 0 &&
+        IsLeftToRegionAcross(region_, point, *boundary, tolerance)) {
+      return {};
+    }
     if (point.onLoop && region_.IsLargeGrid()) {
       // The region reaches round over its own edges: it covers the point once, wherever the count put it.
       position.layers = 1;

@@ -22,6 +22,9 @@ constexpr double kNearMissForShooting = 3.0;
 constexpr double kGrazingCosine = 0.5;  ///< Below this the face is taken to graze the view at a hit.
 constexpr int kOwnEdgeSteps = 4;  ///< Places from a hit to the point's own, where the surface must follow the sight.
 constexpr double kEdgeOnCosine = 0.001;  ///< Below this the line of sight touches the surface rather than crossing it.
+constexpr int kTouchSteps = 8;  ///< Places from a node's own to a hit near it, where a touching surface must follow.
+/// Below this the face is taken to be edge-on at a node where a tangent neighbour's silhouette ends.
+constexpr double kTangentCosine = 0.01;
 
 // How far a surface point lies ahead of the point, in the tolerances of the classification.
 constexpr double kOnSurfaceLead = 10;  ///< Less than this: the point lies on the surface.
@@ -47,7 +50,7 @@ class SampledClassification {
   void SearchCell(int i, int j);
   void Weigh(int i, int j, const Location& location);
   bool IsNewLayer(int i, int j, const Location& location);
-  bool IsInside(const NOXMABSurParam& uv) const { return region_.ClassifyPoint(uv) == Containment::kInside; }
+  bool HoldsHit(const NOXMABSurParam& uv) const;
   bool CrossesAsRegionFaces(const NOXMABSurParam& uv) const;
   bool IsOnOwnEdge() const;
   std::optional<NOXMABSurParam> OwnParam() const;
@@ -55,6 +58,9 @@ class SampledClassification {
   bool IsInOwnWedge(const NOXMABSurParam& uv, const NOXMABSurParam& own, double margin) const;
   void ShootFinally();
   int CountFinalHit(const NOXMABSurParam& uv, double lead) const;
+  std::optional<NOXMABSurParam> NodeParamOnFace() const;
+  bool IsTouch(const NOXMABSurParam& uv, double lead) const;
+  bool EndsTangentSilhouette() const;
 
   const SampleGrid& grid_;
   const NOXcSface& region_;
@@ -110,6 +116,14 @@ void SampledClassification::SearchCell(int i, int j) {
   Weigh(i, j, *accepted);
 }
 
+/// A hit within the border tolerance of the region's parameter box lies on a seam that cut the face, where the
+/// region beside it may not hold the point in the view: it counts here, but for a point of the face itself, which its
+/// own face meets at such a seam beside itself.
+bool SampledClassification::HoldsHit(const NOXMABSurParam& uv) const {
+  const Containment containment = region_.ClassifyPoint(uv);
+  return containment == Containment::kInside || (!point_.onFace && containment == Containment::kOnBorder);
+}
+
 /// Within `kOnSurfaceLead` tolerances in depth a point lies on the surface, unless the surface is its own face's.
 void SampledClassification::Weigh(int i, int j, const Location& location) {
   const double lead = location.depth - point_.inView.z;
@@ -120,7 +134,7 @@ void SampledClassification::Weigh(int i, int j, const Location& location) {
   if (point_.inView.z + kLeastLead > location.depth) return;
   if (!CrossesAsRegionFaces(location.uv) || !IsNewLayer(i, j, location)) return;
   // Also when shooting placed it: Newton's iteration may leave the cell, and the region, for another layer.
-  if (IsInside(location.uv)) ++layers_.inFront;
+  if (HoldsHit(location.uv) && !IsTouch(location.uv, lead)) ++layers_.inFront;
 }
 
 /// A region between silhouettes faces the eye one way throughout. Where a traced silhouette strays from the true
@@ -251,16 +265,59 @@ void SampledClassification::ShootFinally() {
 /// A point of the face must lie well behind the hit, and further still where its own silhouette's cusps are near.
 int SampledClassification::CountFinalHit(const NOXMABSurParam& uv, double lead) const {
   if (lead <= kClearLead * tolerance_) return 0;
-  if (!point_.onLoop && !point_.onFace) return IsInside(uv) ? 1 : 0;
+  if (!point_.onLoop && !point_.onFace) return HoldsHit(uv) ? 1 : 0;
 
+  if (IsTouch(uv, lead)) return 0;
   double limit = kWellAheadLead * tolerance_;
-  if (point_.onOwnSilhouette) {
+  if (point_.onOwnSilhouette || EndsTangentSilhouette()) {
     limit *= point_.node && point_.node->IsCusp() ? kNearOwnCuspFactor : kOnOwnSilhouetteFactor;
   }
   const NOXMABMathVector toEye = TheView().DirectionAt(point_.point);
   const bool isEdgeOn = std::abs(Dot(region_.face->OrientedNormal(uv), toEye)) < kEdgeOnCosine;
   if (lead < kEdgeOnFactor * limit && isEdgeOn) return 0;
-  return lead > limit && IsInside(uv) ? 1 : 0;
+  return lead > limit && HoldsHit(uv) ? 1 : 0;
+}
+
+/// Where a node of the face lies on it, through a stretch at the node that bounds the face.
+std::optional<NOXMABSurParam> SampledClassification::NodeParamOnFace() const {
+  for (const NOXcSedgeToNode& link : point_.node->Links()) {
+    if (const NOXcCosedge* use = link.stretch->FindCosedgeOnFace(*region_.face)) {
+      return use->GetSurfaceParam(link.stretch->ParamAt(*point_.node));
+    }
+  }
+  return std::nullopt;
+}
+
+/// The line of sight from a node of the face may leave it along the face's tangent plane, as where a tangent
+/// neighbour's silhouette ends on the edge between them. It then stays within `Tol10` of the surface for a while, and
+/// as the node lies a little off the surface, may meet it there: a hit near the node that the surface reaches from the
+/// node's own place without leaving the line of sight by more than that is a touch, not a layer.
+bool SampledClassification::IsTouch(const NOXMABSurParam& uv, double lead) const {
+  if (!point_.node || !point_.onFace || lead >= kWellAheadLead * tolerance_) return false;
+  const std::optional<NOXMABSurParam> own = NodeParamOnFace();
+  if (!own) return false;
+  const NOXMABHLRSurface& surface = region_.face->Surface();
+  const NOXMABMathVector toEye = TheView().DirectionAt(point_.point);
+  for (int k = 0; k <= kTouchSteps; ++k) {
+    const double ratio = static_cast<double>(k) / kTouchSteps;
+    const NOXMABSurParam between(ratio, ratio, uv, *own);
+    if (Cross(surface.EvalPoint(between) - point_.point, toEye).SquareNorm() > Tol10() * Tol10()) return false;
+  }
+  return true;
+}
+
+/// A node of the face that ends a silhouette of another face, where this face is edge-on too, lies on this face's own
+/// contour: the two faces are tangent along the edge between them there.
+bool SampledClassification::EndsTangentSilhouette() const {
+  if (!point_.node || !point_.onFace) return false;
+  const bool endsOtherSilhouette = point_.node->Links().Any([&](const NOXcSedgeToNode& link) {
+    const NOXcHface* face = link.stretch->owner->silhouetteFace;
+    return face && face != region_.face;
+  });
+  if (!endsOtherSilhouette) return false;
+  const std::optional<NOXMABSurParam> own = NodeParamOnFace();
+  const NOXMABMathVector toEye = TheView().DirectionAt(point_.point);
+  return own && std::abs(Dot(region_.face->OrientedNormal(*own), toEye)) < kTangentCosine;
 }
 
 }  // namespace

@@ -1,175 +1,217 @@
 #include "hlr/motor/edge_on/view_trace.h"
 
-#include <algorithm>
-#include <vector>
+#include <cmath>
 
+#include "hlr/motor/edge_on/trace_angles.h"
 #include "hlr/motor/view/view.h"
 
 namespace {
 
-constexpr int kMostSteps = 30;
-/// A bound is found once a place lies within this share of the trace's tolerance of it.
-constexpr double kBoundReached = 0.1;
-/// In `Tol10`: two circles are one when their centres' distance and their radii's difference add up to no more.
+/// In `Tol10`: two circles are one when the distance of their centres and the difference of their radii add up to no
+/// more.
 constexpr double kSameCircle = 2;
 
-struct ParamSpan {
-  NOXMABCrvParam start;
-  NOXMABCrvParam end;
-};
+const NOXMABHLRPlaneSpec* EdgeOnPlane(const NOXcHface& face) {
+  const auto* plane = face.Surface().GetSpecAs<NOXMABHLRPlaneSpec>();
+  if (!plane) return nullptr;
+  const double across = Dot(plane->GetNormal(), TheView().DirectionAt(plane->GetOrigin()));
+  return std::abs(across) < kDotTolerance ? plane : nullptr;
+}
 
-/// The spans must be in the stretch's order.
-void HideSpans(NOXcSedge& stretch, const std::vector<ParamSpan>& spans) {
-  for (auto span = spans.rbegin(); span != spans.rend(); ++span) {
-    if (ParamDistance(span->end, span->start) <= 2 * stretch.ParamTolerance()) continue;
-    stretch.SplitAt(span->end);
-    NOXcSedge& covered = stretch.SplitAt(span->start).divided ? *stretch.next : stretch;
-    covered.state = StretchState::kBehindEdgeOnFace;
+/// From a perspective eye on the axis the whole wall of a bore is seen, so only parallel views see a cylinder edge-on.
+const NOXMABHLRCylinderSpec* EdgeOnCylinder(const NOXcHface& face) {
+  const auto* cylinder = face.Surface().GetSpecAs<NOXMABHLRCylinderSpec>();
+  if (!cylinder || TheView().IsPerspective()) return nullptr;
+  const NOXMABMathVector along = TheView().DirectionAt(cylinder->GetOrigin());
+  return Cross(cylinder->GetAxis(), along).SquareNorm() < Tol2() ? cylinder : nullptr;
+}
+
+/// Joins two ranges of angles, each starting in the first turn, into the shortest range that holds both, and that
+/// starts in the first turn too.
+TraceRange JoinArcs(const TraceRange& a, const TraceRange& b) {
+  if (a.IsEmpty()) return b;
+  if (b.IsEmpty()) return a;
+  TraceRange best{0, kTwoPi * 2};
+  for (const double shift : {-kTwoPi, 0.0, kTwoPi}) {
+    TraceRange joined = a;
+    joined.Add({b.low + shift, b.high + shift});
+    if (joined.high - joined.low < best.high - best.low) best = joined;
   }
+  const double turn = best.low < 0 ? kTwoPi : 0;
+  return {best.low + turn, best.high + turn};
 }
 
 }  // namespace
 
-/// Finds the spans of a stretch that project into a range of the trace.
-class NOXcViewTrace::SpanFinder {
- public:
-  SpanFinder(const NOXcViewTrace& trace, const NOXcSedge& stretch, const TraceRange& range)
-      : trace_(trace), stretch_(stretch), range_(range) {}
+/// The angle that points taken in order sweep about the centre of an arc trace, turns counted, or the range of
+/// distances of points along a line trace.
+struct NOXcViewTrace::Sweep {
+  explicit Sweep(const NOXcViewTrace& trace) : trace(trace) {}
 
-  std::vector<ParamSpan> Find() {
-    for (const NOXcMedge& piece : stretch_.Pieces()) AddPiece(piece);
-    return std::move(spans_);
+  void Add(const NOXMABMathPoint& inView) {
+    if (trace.kind_ == TraceKind::kLine) return lineRange.Add(trace.ParamOf(inView));
+    const NOXMABMath2DVector direction = Flat(inView) - trace.origin_;
+    if (count++ > 0) swept += AngleFromTo(last, direction);
+    last = direction;
+    if (count == 1 || swept < lowest) std::tie(lowest, atLowest) = std::pair(swept, direction);
+    if (count == 1 || swept > highest) std::tie(highest, atHighest) = std::pair(swept, direction);
   }
 
- private:
-  struct Mark {
-    NOXMABCrvParam param;
-    double place;
-  };
+  bool IsEmpty() const { return trace.kind_ == TraceKind::kLine ? lineRange.IsEmpty() : count == 0; }
+  bool IsFullTurn() const { return trace.kind_ == TraceKind::kArc && highest - lowest >= kTwoPi; }
 
-  void AddPiece(const NOXcMedge& piece) {
-    Mark from{piece.param, trace_.PlaceOf(piece.viewStart, 0)};
-    const Mark to{piece.GetEndParam(), trace_.PlaceOf(piece.ViewEnd(), from.place)};
-    double bounds[] = {trace_.InTurnOf(range_.low, from.place), trace_.InTurnOf(range_.high, from.place)};
-    if ((bounds[0] < bounds[1]) != (from.place < to.place)) std::swap(bounds[0], bounds[1]);
-
-    for (const double bound : bounds) {
-      const double clearance = std::min(bound - std::min(from.place, to.place), std::max(from.place, to.place) - bound);
-      if (clearance <= trace_.Tolerance()) continue;
-      const Mark cut = Locate(bound, from, to);
-      AddIfCovered(std::exchange(from, cut), cut);
-    }
-    AddIfCovered(from, to);
+  /// Angles start in [0, 2 pi) where the sweep was smallest. A sweep of at least half a turn that ends where it began,
+  /// to within `kSameDirection`, went round once.
+  TraceRange Range() const {
+    if (trace.kind_ == TraceKind::kLine) return lineRange;
+    if (IsFullTurn()) return {0, kTwoPi};
+    constexpr double kSameDirection = 1e-6;  // Radians, fixed: the rounding of a sweep that closes on itself.
+    const double low = AngleInFirstTurn(AngleOf(atLowest));
+    double span = AngleFromTo(atLowest, atHighest);
+    if (highest - lowest >= kPi && span < 0) span += kTwoPi;
+    span = std::max(span, 0.0);
+    if (span < kSameDirection && highest - lowest >= kPi) span = kTwoPi;
+    return {low, low + span};
   }
 
-  void AddIfCovered(const Mark& from, const Mark& to) {
-    const double place = trace_.InTurnOf((from.place + to.place) / 2, (range_.low + range_.high) / 2);
-    const double slack = std::abs(to.place - from.place) < trace_.Tolerance() ? trace_.Tolerance() : 0;
-    const bool wasCovered = std::exchange(isCovered_, place >= range_.low - slack && place <= range_.high + slack);
-    if (!isCovered_) return;
-    if (!wasCovered) spans_.push_back({from.param, to.param});
-    spans_.back().end = to.param;
-  }
-
-  /// False position, with a bisection whenever that fails to come closer.
-  Mark Locate(double bound, Mark a, Mark b) const {
-    Mark mark = a;
-    bool cameCloser = true;
-    const double closeEnough = kBoundReached * trace_.Tolerance();
-    for (int step = 0; step < kMostSteps && std::abs(mark.place - bound) >= closeEnough; ++step) {
-      const double missBefore = std::abs(mark.place - bound);
-      mark.param = ParamBetween(cameCloser ? (bound - a.place) / (b.place - a.place) : 0.5, a.param, b.param);
-      mark.place = trace_.PlaceOf(TheView().Project(stretch_.PointAt(mark.param)), bound);
-      cameCloser = std::abs(mark.place - bound) < missBefore / 2;
-      ((mark.place < bound) == (a.place < bound) ? a : b) = mark;
-    }
-    return mark;
-  }
-
-  const NOXcViewTrace& trace_;
-  const NOXcSedge& stretch_;
-  const TraceRange& range_;
-  std::vector<ParamSpan> spans_;
-  bool isCovered_ = false;
+  const NOXcViewTrace& trace;
+  TraceRange lineRange;
+  int count = 0;
+  double swept = 0;
+  double lowest = 0;
+  double highest = 0;
+  NOXMABMath2DVector last;
+  NOXMABMath2DVector atLowest;
+  NOXMABMath2DVector atHighest;
 };
 
-std::optional<NOXcViewTrace> NOXcViewTrace::Of(const NOXcHface& face) {
-  const SurfaceSpecType type = face.SpecType();
-  if ((type != SurfaceSpecType::kPlane && type != SurfaceSpecType::kCylinder) || !face.IsEdgeOn()) return std::nullopt;
+NOXcViewTrace::NOXcViewTrace(const NOXcHface& face, NOXcSface* region, NOXcSedge* edge)
+    : face_(&face), region_(region), edge_(edge) {
+  if (!face.HasSurface()) return;
+  if (const auto* plane = EdgeOnPlane(face)) {
+    SetLine(plane->GetOrigin(), plane->GetNormal());
+  } else if (const auto* cylinder = EdgeOnCylinder(face)) {
+    SetArc(cylinder->GetOrigin(), cylinder->GetRadius());
+  }
+  if (kind_ != TraceKind::kNone) FindRange();
+}
+
+TraceKind NOXcViewTrace::KindOf(const NOXcHface& face) {
+  if (!face.HasSurface()) return TraceKind::kNone;
+  if (EdgeOnPlane(face)) return TraceKind::kLine;
+  return EdgeOnCylinder(face) ? TraceKind::kArc : TraceKind::kNone;
+}
+
+void NOXcViewTrace::SetLine(const NOXMABMathPoint& origin, const NOXMABMathVector& normal) {
   const NOXcView& view = TheView();
-  if (const auto* cylinder = face.Surface().GetSpecAs<NOXMABHLRCylinderSpec>()) {
-    return NOXcViewTrace(Flat(view.Project(cylinder->GetOrigin())), NOXMABMath2DI, cylinder->GetRadius());
-  }
-
-  // The plane's own origin may lie far from the face, and even behind the eye.
-  if (!face.firstRegion || !face.firstRegion->firstLoop) return std::nullopt;
-  const NOXMABMathPoint& point = face.firstRegion->firstLoop->firstCosedge->GetStartNode()->point;
-  const NOXMABMathVector normal = face.Surface().GetSpecAs<NOXMABHLRPlaneSpec>()->GetNormal();
-  const NOXMABMathVector along = UnitVector(Cross(normal, view.Direction()));
-  const NOXMABMath2DPoint origin = Flat(view.Project(point));
-  return NOXcViewTrace(origin, (Flat(view.Project(point + along)) - origin).Normalized(), 0);
+  const NOXMABMathVector along = UnitVector(Cross(normal, view.DirectionAt(origin)));
+  origin_ = Flat(view.Project(origin));
+  // In perspective the image of a unit step is no unit step.
+  direction_ = (Flat(view.Project(origin + along)) - origin_).Normalized();
+  kind_ = TraceKind::kLine;
 }
 
-double NOXcViewTrace::InTurnOf(double place, double near) const {
-  return IsCircle() ? near + std::remainder(place - near, kTwoPi) : place;
+void NOXcViewTrace::SetArc(const NOXMABMathPoint& centre, double radius) {
+  origin_ = Flat(TheView().Project(centre));
+  direction_ = {1, 0};
+  radius_ = radius;
+  kind_ = TraceKind::kArc;
 }
 
-double NOXcViewTrace::PlaceOf(const NOXMABMathPoint& inView, double near) const {
+double NOXcViewTrace::ParamOf(const NOXMABMathPoint& inView) const {
   const NOXMABMath2DVector offset = Flat(inView) - origin_;
-  return IsCircle() ? InTurnOf(std::atan2(offset.y, offset.x), near) : Dot(offset, direction_);
+  return kind_ == TraceKind::kArc ? AngleOf(offset) : Dot(offset, direction_);
 }
 
-TraceRange NOXcViewTrace::RangeOf(const NOXcSedge& stretch) const {
-  TraceRange range;
-  double place = 0;
-  for (const NOXcMedge& piece : stretch.Pieces()) range.Add(place = PlaceOf(piece.viewStart, place));
-  range.Add(PlaceOf(stretch.projectedEnd, place));
-  return range;
+NOXMABMath2DPoint NOXcViewTrace::PointAt(double param) const {
+  if (kind_ == TraceKind::kArc) return origin_ + radius_ * NOXMABMath2DVector(std::cos(param), std::sin(param));
+  return origin_ + param * direction_;
 }
 
-TraceRange NOXcViewTrace::RangeOf(const NOXcSface& region) const {
-  TraceRange range;
-  double place = 0;
-  for (const LoopPiece piece : region.firstLoop->Pieces()) {
-    if (piece.cosedge->pcurve) range.Add(place = PlaceOf(piece.ViewStart(), place));
-  }
-  return range;
+double NOXcViewTrace::Tolerance() const {
+  constexpr double kSmallestRadius = 1e-12;  // Model units: below it the angle is taken as a distance.
+  return kind_ == TraceKind::kArc && radius_ > kSmallestRadius ? Tol10() / radius_ : Tol10();
 }
 
-bool NOXcViewTrace::Carries(const NOXcViewTrace& other, const NOXcSface& region) const {
-  if (IsCircle() != other.IsCircle()) return false;
-  if (IsCircle()) return origin_.DistanceTo(other.origin_) + std::abs(radius_ - other.radius_) <= kSameCircle * Tol10();
+double NOXcViewTrace::ParamOfEnd(const NOXcMedge& piece, double atStart) const {
+  if (kind_ == TraceKind::kLine) return ParamOf(piece.ViewEnd());
+  return atStart + AngleFromTo(Flat(piece.viewStart) - origin_, Flat(piece.ViewEnd()) - origin_);
+}
 
-  const auto liesOnLine = [&](double place) {
-    return std::abs(Cross(direction_, other.origin_ + place * other.direction_ - origin_)) <= Tol10();
+// Ranges.
+
+void NOXcViewTrace::FindRange() {
+  const auto sweepOver = [this](const auto& walked) {
+    Sweep sweep(*this);
+    SweepOver(walked, sweep);
+    if (sweep.IsEmpty()) return;
+    isFullCircle_ = isFullCircle_ || sweep.IsFullTurn();
+    if (kind_ == TraceKind::kLine) return range_.Add(sweep.Range());
+    range_ = JoinArcs(range_, sweep.Range());
+    if (range_.high - range_.low > kTwoPi) isFullCircle_ = true;
   };
-  const TraceRange range = other.RangeOf(region);
-  return liesOnLine(range.low) && liesOnLine(range.high);
-}
-
-std::optional<double> NOXcViewTrace::DepthAt(const NOXcSedge& stretch, double place) const {
-  std::optional<double> nearest;
-  for (const NOXcMedge& piece : stretch.Pieces()) {
-    const double from = PlaceOf(piece.viewStart, place);
-    const double to = PlaceOf(piece.ViewEnd(), from);
-    if (from == to || (place - from) * (place - to) > 0) continue;
-    const double depth = TheView().Project(stretch.PointAt(piece.ParamAtRatio((place - from) / (to - from)))).z;
-    nearest = std::max(nearest.value_or(depth), depth);
+  if (edge_) {
+    sweepOver(*edge_);
+  } else if (region_) {
+    sweepOver(*region_);
+  } else {
+    for (const NOXcSface& region : face_->Regions()) sweepOver(region);
   }
-  return nearest;
+  if (isFullCircle_) range_ = {0, kTwoPi};
 }
 
-void NOXcViewTrace::HideWithin(NOXcSedge& stretch, const TraceRange& range) const {
-  HideSpans(stretch, SpanFinder(*this, stretch, range).Find());
+void NOXcViewTrace::SweepOver(const NOXcSedge& stretch, Sweep& sweep) const {
+  if (!stretch.firstPiece) return;
+  for (const NOXcMedge& piece : stretch.Pieces()) sweep.Add(piece.viewStart);
+  sweep.Add(stretch.projectedEnd);
 }
 
-void NOXcViewTrace::HideBehind(NOXcSedge& stretch, const NOXcSedge& front) const {
-  const TraceRange range = RangeOf(front);
-  std::vector<ParamSpan> spans = SpanFinder(*this, stretch, range).Find();
-  std::erase_if(spans, [&](const ParamSpan& span) {
-    const NOXMABMathPoint middle = TheView().Project(stretch.PointAt(ParamBetween(0.5, span.start, span.end)));
-    const auto depth = DepthAt(front, PlaceOf(middle, 0));
-    return !depth || *depth <= middle.z;
-  });
-  HideSpans(stretch, spans);
+void NOXcViewTrace::SweepOver(const NOXcSface& region, Sweep& sweep) const {
+  if (!region.firstLoop) return;
+  if (kind_ == TraceKind::kLine) {
+    for (const NOXcCosedge& cosedge : region.firstLoop->Cosedges()) {
+      if (cosedge.pcurve) SweepOver(*cosedge.stretch, sweep);
+    }
+    return;
+  }
+  // Round the outline and back to where it began, so that the last piece sweeps its angle too.
+  for (const LoopPiece piece : region.firstLoop->Pieces()) sweep.Add(piece.ViewStart());
+  if (const LoopPiece first = region.firstLoop->FirstPiece()) sweep.Add(first.ViewStart());
+}
+
+// Comparison.
+
+NOXcViewTrace::Comparison NOXcViewTrace::Compare(const NOXcViewTrace& behind) const {
+  if (kind_ == TraceKind::kNone || kind_ != behind.kind_ || range_.IsEmpty() || behind.range_.IsEmpty()) return {};
+  const TraceRange& other = behind.range_;
+
+  if (kind_ == TraceKind::kLine) {
+    const NOXMABMath2DPoint low = behind.PointAt(other.low);
+    const NOXMABMath2DPoint high = behind.PointAt(other.high);
+    const auto isOff = [&](const NOXMABMath2DPoint& point) {
+      return std::abs(Cross(direction_, point - origin_)) > Tol10();
+    };
+    if (isOff(low) || isOff(high)) return {};
+    TraceRange onThis;
+    onThis.Add(Dot(low - origin_, direction_));
+    onThis.Add(Dot(high - origin_, direction_));
+    const double e = Tol10();
+    if (onThis.low >= range_.low - e && onThis.high <= range_.high + e) return {TraceCover::kInside, onThis};
+    if (onThis.low < range_.high - e && onThis.high > range_.low + e) return {TraceCover::kPartly, onThis};
+    return {TraceCover::kOutside, onThis};
+  }
+
+  if (origin_.DistanceTo(behind.origin_) + std::abs(radius_ - behind.radius_) > kSameCircle * Tol10()) return {};
+  if (isFullCircle_) return {TraceCover::kInside, other};
+  const double e = Tolerance();
+  TraceRange front = range_;
+  TraceRange back = other;
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    const TraceRange inTurnOfThis{back.low - (front.low - range_.low), back.high - (front.low - range_.low)};
+    if (back.low >= front.low - e && back.high <= front.high + e) return {TraceCover::kInside, inTurnOfThis};
+    if (back.low < front.high - e && back.high > front.low + e) return {TraceCover::kPartly, inTurnOfThis};
+    TraceRange& lower = back.low < front.low ? back : front;
+    lower = {lower.low + kTwoPi, lower.high + kTwoPi};
+  }
+  return {TraceCover::kOutside, other};
 }

@@ -10,13 +10,17 @@
 
 namespace {
 
-constexpr int kLongRow = 5;  ///< Patches.
-constexpr int kFewPieces = 4;
-constexpr int kEnoughPieces = 12;
+/// A face one patch wide and longer than this many patches is a strip.
+constexpr int kLongRow = 5;
+constexpr int kFewPieces = 4;      ///< Pieces of an edge, up to which it is looked at again when refined,
+constexpr int kEnoughPieces = 12;  ///< to this many pieces, from which on it may coil.
+/// Pieces, beyond which two turns of a chord may be uneven, and the most pieces the depth fit takes.
 constexpr int kManyPieces = 20;
-constexpr int kPatchesPerPiece = 8;
+constexpr int kPatchesPerPiece = 8;  ///< An edge of fewer pieces per patch of its face is refined first.
+/// The change of angle from chord to chord, as a share of the angle before, beyond which a turn is uneven.
 constexpr double kLargestChangeOfTurn = 0.1;
 constexpr int kMostUnevenTurns = 2;
+/// A coil seen along its axis: the circle of its view, in radii per depth of the edge.
 constexpr double kLargestRadiusPerDepth = 30;
 
 bool IsMarkedAsStrip(const NOXcCosedge& cosedge) { return cosedge.Face()->face->GetMotorFlag() == StripFlag::kStrip; }

@@ -13,17 +13,19 @@ void NOXcCreSilh::Run(NOXcHface& face) {
   AnchorChains(found, grid_);
   SplitChainsAtBoundaryContacts(found);
   PlaceInterSilhNodes(found);
+  if (!face.firstRegion) return;
   CreateSilhouetteEdges(found, grid_);
-  Finish(found);
+  FinishSilhouettes(found);
 }
 
 bool NOXcCreSilh::FindSilhouettes(FaceSilhouettes& found) {
   return grid_.EvaluateGrid(found) && BuildChains(found, grid_);
 }
 
-void NOXcCreSilh::Finish(const FaceSilhouettes& found) {
-  if (SpliceSilhouettes(found)) return;
+bool FinishSilhouettes(const FaceSilhouettes& found) {
+  if (SpliceSilhouettes(found)) return true;
   TheModel().CutHedgeList(found.face);
   found.face.firstRegion = nullptr;
   found.face.firstSilhouette = nullptr;
+  return false;
 }

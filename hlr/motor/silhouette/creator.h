@@ -11,7 +11,6 @@ class NOXcCreSilh {
 
  private:
   bool FindSilhouettes(FaceSilhouettes& found);
-  static void Finish(const FaceSilhouettes& found);
 
   IsolineGrid grid_;
 };

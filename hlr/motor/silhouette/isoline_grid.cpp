@@ -38,14 +38,18 @@ bool HasPole(const NOXcSloop& loop) {
   return loop.Cosedges().Any([](const NOXcCosedge& cosedge) { return !cosedge.pcurve; });
 }
 
-/// Splits the cosedge where it passes `point`, and answers a chain point that is anchored there.
+/// Splits the cosedge where it passes `point`, and answers a chain point that is anchored there. Nothing when the
+/// point is not on the cosedge, or the loop has a crossing point at that vertex already.
 NOXcSnode* AnchorOnCosedge(FaceSilhouettes& found, const NOXcCosedge& cosedge, const NOXMABMathPoint& point) {
   const auto param = cosedge.pcurve ? cosedge.stretch->CrossEdge(point, kCutTolerance) : std::nullopt;
   const NOXcSedge::Split split = param ? cosedge.stretch->SplitAt(*param) : NOXcSedge::Split();
   if (!split.divided) return nullptr;
 
-  auto* anchored = new NOXcSnode(split.node->point, cosedge.GetSurfaceParam(*param));
-  anchored->crossing = found.AddCrossingPoint(cosedge.loop, anchored->uv, split.node);
+  const NOXMABSurParam uv = cosedge.GetSurfaceParam(*param);
+  NOXcInterSilh* crossing = found.AddCrossingPoint(cosedge.loop, uv, split.node);
+  if (!crossing) return nullptr;
+  auto* anchored = new NOXcSnode(split.node->point, uv);
+  anchored->crossing = crossing;
   return anchored;
 }
 

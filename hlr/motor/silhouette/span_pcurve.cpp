@@ -1,9 +1,11 @@
 // Evening out the points of a span, so that a smooth pcurve can be drawn through them.
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "hlr/framework/temporary/temporary_factory.h"
+#include "hlr/motor/records/motor_state.h"
 #include "hlr/motor/silhouette/chain_span.h"
 #include "hlr/motor/silhouette/param_box.h"
 #include "hlr/motor/silhouette/root_search.h"
@@ -16,6 +18,9 @@ constexpr double kRefinementRatio = 0.3;   ///< Of the mean step: a step at leas
 constexpr double kFinestRefinement = 0.1;  ///< In the parameter plane: no shorter step is ever halved.
 constexpr int kDeepestRefinement = 11;     ///< Halvings of one step, at the most.
 constexpr double kProbeRatio = 0.01;       ///< Of the step that is halved.
+/// Of the sag: how far the contour may stray from a step's chord, so that the curve through the points, and the
+/// chords that it is drawn with, stay within the sag.
+constexpr double kSagShare = 0.5;
 
 double MeanStep(const ChainSpan& span) {
   double length = 0;
@@ -31,10 +36,32 @@ void Thin(const ChainSpan& span, double shortestStep) {
   }
 }
 
+/// How far the contour may stray from the chord from `from` to its next point, judged from how much the chain turns at
+/// the chord's ends: an arc that turns by a between the ends of a chord c strays about c a / 8 from it.
+double EstimatedStray(const NOXcSnode& from) {
+  const NOXcSnode& to = *from.next;
+  const NOXMABMathVector chord = to.point - from.point;
+  double turn = 0;
+  if (from.previous) turn = std::max(turn, (from.point - from.previous->point).GetAngle(chord));
+  if (to.next) turn = std::max(turn, chord.GetAngle(to.next->point - to.point));
+  return chord.Norm() * turn / 8;
+}
+
+double DistanceFromChord(const NOXMABMathPoint& point, const NOXcSnode& from) {
+  const NOXMABMathVector chord = from.next->point - from.point;
+  const NOXMABMathVector offset = point - from.point;
+  const double square = chord.SquareNorm();
+  if (square == 0) return offset.Norm();
+  return std::sqrt(std::max(0.0, offset.SquareNorm() - Square(Dot(offset, chord)) / square));
+}
+
 class Refinement {
  public:
   Refinement(const FaceSilhouettes& found, const NOXMABSurLimits& box, double longestStep)
-      : found_(found), box_(box), longestStep_(longestStep) {}
+      : found_(found),
+        box_(box),
+        longestStep_(longestStep),
+        farthestStray_(kSagShare * std::sqrt(motorState.tolerances.Sag2)) {}
 
   /// All or nothing.
   void Refine(const ChainSpan& span) const {
@@ -50,13 +77,19 @@ class Refinement {
   }
 
  private:
+  /// A step that is long in the parameter plane must be halved; a shorter one is halved only where the contour strays
+  /// too far from its chord, and stays as it is when that fails.
   bool RefineChainStep(NOXcSnode& from, int depth) const {
     const NOXMABMath2DVector step = from.next->uv.Difference(from.uv);
-    if (depth >= kDeepestRefinement || step.Norm() < longestStep_) return true;
+    if (depth >= kDeepestRefinement) return true;
+    const bool isLong = step.Norm() >= longestStep_;
+    if (!isLong && EstimatedStray(from) < farthestStray_) return true;
 
     const auto root = RootSearch(found_.face).RootAcross(from.uv.Translate(0.5 * step), ProbeAcross(step));
-    if (!root || !IsInBox(*root)) return false;
-    NOXcSnode& middle = found_.NewPoint(*root);
+    if (!root || !IsInBox(*root)) return !isLong;
+    const NOXMABMathPoint point = found_.face.Surface().EvalPoint(*root);
+    if (!isLong && DistanceFromChord(point, from) < farthestStray_) return true;
+    NOXcSnode& middle = *new NOXcSnode(point, *root);
     from.InsertAfter(middle);
     return RefineChainStep(from, depth + 1) && RefineChainStep(middle, depth + 1);
   }
@@ -76,6 +109,7 @@ class Refinement {
   const FaceSilhouettes& found_;
   const NOXMABSurLimits& box_;
   double longestStep_;
+  double farthestStray_;
 };
 
 }  // namespace

@@ -25,3 +25,7 @@ void CreateSilhouetteEdges(FaceSilhouettes& found, const IsolineGrid& grid);
 
 /// Links the cosedges of those edges into the face's loops. False when they form no consistent rings.
 bool SpliceSilhouettes(const FaceSilhouettes& found);
+
+/// Splices the silhouettes, or else takes them back: the face loses its region, and the model every edge from the
+/// face's first silhouette on. False then. The face's silhouettes must be the last edges of the model.
+bool FinishSilhouettes(const FaceSilhouettes& found);

@@ -69,7 +69,9 @@ void AddJumpsBehindCorner(const NOXcNode& node, const NOXcSedge& one, const NOXc
   for (const NOXcSedgeToNode& link : node.Links()) {
     NOXcSedge& stretch = *link.stretch;
     if (&stretch == &one || &stretch == &other || !stretch.IsUndecided()) continue;
-    if (stretch.SameEnds(one) || stretch.SameEnds(other)) continue;
+    if (stretch.SameEnds(one) || stretch.SameEnds(other) || stretch.IsTracedTwinOf(one) ||
+        stretch.IsTracedTwinOf(other))
+      continue;
     if (LeavesBehindCorner(stretch, *corner.following, node)) stretch.AddJump(stretch.ParamAt(node), nullptr, {});
   }
 }

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 #include <optional>
 
 #include "hlr/motor/classify/analytic_side.h"
@@ -12,6 +14,7 @@
 #include "hlr/motor/view/view.h"
 #include "hlr/motor/visibility/node_counts.h"
 #include "tests/hlr/motor/prepared_view.h"
+#include "tests/hlr/motor/projected_scene.h"
 
 namespace {
 
@@ -263,6 +266,72 @@ TEST(Classifiers, ConeAgreesWithItsClosedForm) {
   }
   EXPECT_GT(compared[0], 1000);
   EXPECT_GT(compared[1], 200);
+}
+
+/// How often the line from `point` along `toEye` passes through the torus about z with radii 35 and 12, found by
+/// marching: each pass is a layer, of the face where the line leaves the solid.
+int TorusPasses(const NOXMABMathPoint& point, const NOXMABMathVector& toEye) {
+  constexpr double kStep = 0.01;
+  constexpr double kReach = 400;
+  const auto inside = [&](double along) {
+    const NOXMABMathPoint at = point + along * toEye;
+    return Square(std::hypot(at.x, at.y) - 35) + Square(at.z) < Square(12);
+  };
+  int crossings = 0;
+  for (double along = kStep; along < kReach; along += kStep) crossings += int{inside(along) != inside(along - kStep)};
+  return crossings / 2;
+}
+
+/// Seen along a line in the plane of a cut that pre-processing made in the torus, along its outer equator or a
+/// meridian, a point behind the torus whose line of sight passes through the cut meets the torus right on the border
+/// of the regions' parameter boxes. The regions must count it as often as the line passes through the tube.
+TEST(Classifiers, TorusHidesWhatIsSeenThroughItsCuts) {
+  constexpr double kMajor = 35;
+  constexpr double kMinor = 12;
+  const struct {
+    const char* name;
+    NOXMABMathPoint eye;
+    std::function<NOXMABMathPoint(double)> onCut;
+  } kRows[] = {
+      {"the equator, seen square to the axis",
+       {0, -400, 0},
+       [](double angle) {
+         return NOXMABMathPoint((kMajor + kMinor) * std::cos(angle), (kMajor + kMinor) * std::sin(angle), 0);
+       }},
+      {"the equator, seen askew",
+       {120, -380, 0},
+       [](double angle) {
+         return NOXMABMathPoint((kMajor + kMinor) * std::cos(angle), (kMajor + kMinor) * std::sin(angle), 0);
+       }},
+      {"a meridian, seen steeply",
+       {150, 0, 370},
+       [](double angle) { return NOXMABMathPoint(kMajor + kMinor * std::cos(angle), 0, kMinor * std::sin(angle)); }},
+      {"a meridian, seen low",
+       {380, 0, 120},
+       [](double angle) { return NOXMABMathPoint(kMajor + kMinor * std::cos(angle), 0, kMinor * std::sin(angle)); }},
+  };
+  int tested = 0;
+  for (const auto& [name, eye, onCut] : kRows) {
+    WalkedScene walked("torus");
+    const PreparedView prepared(walked, Parallel(eye));
+    const NOXMABMathVector toEye = UnitVector(eye - NOXMABMathPoint(0, 0, 0));
+    for (const double angle : {0.4, 1.0, 2.0, 2.6, 3.6, 4.4, 5.5}) {
+      const NOXMABMathPoint point = onCut(angle) - 100 * toEye;
+      const int passes = TorusPasses(point, toEye);
+      SCOPED_TRACE(testing::Message() << name << ", at " << angle << ", through the tube " << passes << " times");
+      auto* node = new NOXcNode(nullptr, point, NodeKind::kInterior);
+      int layers = 0;
+      TheModel().ForEachRegion([&](NOXcSface& region) {
+        ViewRecord record = NodeViewRecord(*node);
+        if (!region.CanHide() || !IsInSfaceBox(record.inView, region, Tol())) return;
+        record.RelateTo(region);
+        layers += region.classifier->IsHiding(record).layers;
+      });
+      EXPECT_EQ(layers, passes);
+      ++tested;
+    }
+  }
+  EXPECT_EQ(tested, 28);
 }
 
 }  // namespace

@@ -41,13 +41,13 @@ struct KnownWrongRow {
   bool perspective;
 };
 
-/// Their walks fall back to sampling. Between their traced points the silhouettes of the ball and of the cup stray up
-/// to 4e-3 off the sphere, across the view, so they weave about each other and cross, and a node of the cup's rim is
-/// not found on the ball's outline. They must leave the list once they are right.
+/// Their walks fall back to sampling: where the rim of the countersink's hole meets the plug's bottom edge, and where
+/// a perspective view puts the ball's silhouette across the rim without a node. They must leave the list once they
+/// are right.
 constexpr KnownWrongRow kKnownWrongRows[] = {
-    {"a plug in a countersink", 2, false}, {"a ball in a cup", 0, true},  {"a ball in a cup", 1, false},
-    {"a ball in a cup", 1, true},          {"a ball in a cup", 2, false}, {"a ball in a cup", 2, true},
-    {"a ball in a cup", 3, false},         {"a ball in a cup", 3, true},
+    {"a plug in a countersink", 2, false},
+    {"a ball in a cup", 2, true},
+    {"a ball in a cup", 3, true},
 };
 
 bool IsKnownWrong(std::string_view scene, int eye, bool perspective) {

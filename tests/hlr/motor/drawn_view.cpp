@@ -35,15 +35,13 @@ NOXMABMathVector ToEye(const NOXMABHLRCamera& camera, const NOXMABMathPoint& poi
   return UnitVector(camera.eye - (camera.kind == ProjectionKind::kPerspective ? point : camera.target));
 }
 
-/// A silhouette is drawn a little inside its curved surface, so its ray may graze that surface on the way out, near the
-/// point and at a glancing angle. No silhouette lies on a plane: a plane seen at a glancing angle, such as one that the
-/// silhouette runs under, hides the point unless the point lies within `kDrawnInside` of it, as at the plane's edge.
+/// A silhouette is drawn a little inside its surface, so its ray may graze that surface on the way out. Another face
+/// that the ray meets at a glancing angle, such as the rim of a bore round a pin seen almost edge-on, still hides it.
 bool IsHidden(const KnownScene& scene, const NOXMABMathPoint& point, const NOXMABMathVector& toEye, bool isSilhouette) {
-  constexpr double kDrawnInside = 1e-3;
   const auto hides = [&](const KnownShape::Hit& hit) {
-    const bool grazes =
-        hit.distance < 3 && hit.cosine < 0.08 && (!hit.onPlane || hit.distance * hit.cosine < kDrawnInside);
-    return hit.distance > 1e-4 && !(isSilhouette && grazes);
+    const bool grazesOwnSurface =
+        hit.startsOffBy < 0.05 && hit.startCosine < 0.03 && hit.distance < 3 && hit.cosine < 0.08;
+    return hit.distance > 1e-4 && !(isSilhouette && grazesOwnSurface);
   };
   return std::any_of(scene.begin(), scene.end(), [&](const KnownShape& shape) {
     const auto hits = shape.Hits({point.x, point.y, point.z}, {toEye.x, toEye.y, toEye.z});

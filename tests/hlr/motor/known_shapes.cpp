@@ -1,5 +1,6 @@
 #include "tests/hlr/motor/known_shapes.h"
 
+#include <limits>
 #include <map>
 #include <sstream>
 
@@ -199,9 +200,13 @@ std::vector<KnownShape::Hit> KnownShape::Hits(const NOXposition& from, const NOX
     const double b = dot(gradient(0), d);
     const double c = dot(Weighted(patch.weights, p) + patch.linear, p) + patch.constant;
     const double q = -(b + std::copysign(std::sqrt(b * b - 4 * a * c), b)) / 2;
+    const NOXvector startNormal = gradient(0);
+    const double startSlope = startNormal.len();
+    const double offset = startSlope > 0 ? std::abs(c) / startSlope : std::numeric_limits<double>::infinity();
+    const double startCosine = startSlope > 0 ? std::abs(dot(startNormal, normalise(d))) / startSlope : 1;
     for (const double t : {q / a, c / q}) {
       if (!std::isfinite(t) || !patch.holds(NOXposition(p + t * d))) continue;
-      hits.push_back({t, std::abs(dot(normalise(gradient(t)), normalise(d))), patch.weights.is_zero()});
+      hits.push_back({t, std::abs(dot(normalise(gradient(t)), normalise(d))), offset, startCosine});
     }
   }
   return hits;

@@ -21,7 +21,10 @@ struct KnownShape {
   struct Hit {
     double distance;
     double cosine;  ///< Between the ray and the normal, without its sign.
-    bool onPlane;
+    /// About how far the ray's start lies from the hit's whole surface, and the cosine there as above: a ray that
+    /// starts on the surface and along it has both near 0.
+    double startsOffBy;
+    double startCosine;
   };
 
   KnownShape Placed(const NOXtransf& motion) const { return {text, patches, placement * motion}; }

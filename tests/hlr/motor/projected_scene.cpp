@@ -101,6 +101,11 @@ ProjectedScene::ProjectedScene(NOXMABHLRContainerEntity& entities, const NOXMABH
   TheView().PrepareFaces();
 }
 
+BuiltModel::BuiltModel(WalkedScene& scene, const NOXMABHLRCamera& camera) : run_(camera, kTestSettings) {
+  scene.Entities().ResetTemporaries();
+  TheModel().Build(scene.Entities(), {});
+}
+
 std::vector<std::string> LinkFaults(const NOXcHmodel& model) {
   std::vector<std::string> found;
   FaultList faults(found);

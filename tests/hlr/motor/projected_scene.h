@@ -24,6 +24,19 @@ class ProjectedScene {
   MotorRun run_;
 };
 
+/// The motor's projected model of a scene as it is built, before any face has its silhouettes. It stays open until
+/// the object dies; only one may live at a time.
+class BuiltModel {
+ public:
+  BuiltModel(WalkedScene& scene, const NOXMABHLRCamera& camera);
+
+  NOXcHmodel& Model() const { return TheModel(); }
+
+ private:
+  ErrorFrame frame_;
+  MotorRun run_;
+};
+
 /// What is wrong with the links of the model: rings, shared nodes, pieces along their stretches, regions of faces.
 /// Empty when nothing is.
 std::vector<std::string> LinkFaults(const NOXcHmodel& model);

@@ -10,6 +10,7 @@
 #include "hlr/motor/records/trace.h"
 #include "hlr/motor/silhouette/isoline_grid.h"
 #include "math/geometry/evaluation/surface_grid_evaluation.h"
+#include "tests/hlr/motor/forwarding_surface.h"
 #include "tests/hlr/motor/projected_scene.h"
 #include "tests/support/geometry_checks.h"
 
@@ -252,33 +253,9 @@ TEST(SilhouettesTest, TorusTurnsBackAtItsCusps) {
 
 /// A surface that evaluates as the kernel's does, but tells which of its isolines are straight, as the kernel's
 /// adaptors never do.
-class RuledSurface : public NOXMABHLRSurface {
+class RuledSurface : public ForwardingSurface {
  public:
-  RuledSurface(const NOXMABHLRSurface& base, UVFlags flags)
-      : NOXMABHLRSurface(0, nullptr, base.GetTransformation(), base.GetSpec(), flags), base_(base) {}
-
-  NOXMABMathPoint EvalPoint(const NOXMABSurParam& uv) const override { return base_.EvalPoint(uv); }
-  FirstDerivatives EvalFirstDerivatives(const NOXMABSurParam& uv) const override {
-    return base_.EvalFirstDerivatives(uv);
-  }
-  SecondDerivatives EvalSecondDerivatives(const NOXMABSurParam& uv) const override {
-    return base_.EvalSecondDerivatives(uv);
-  }
-  NOXMABMathVector EvalNormal(const NOXMABSurParam& uv) const override { return base_.EvalNormal(uv); }
-  NOXMABMathVector EvalCurvatureTerm(const NOXMABSurParam& uv) const override { return base_.EvalCurvatureTerm(uv); }
-  void Eval(const NOXMABSurParam& uv, NOXMABSurEvalMask mask, NOXMABSurEvalLocal& result) const override {
-    base_.Eval(uv, mask, result);
-  }
-  void EvalGrid(const NOXMABSurLimits& box, NOXMABSurEvalMask mask, int countU, int countV,
-                NOXMABSurEvalResult& result) const override {
-    base_.EvalGrid(box, mask, countU, countV, result);
-  }
-  bool MapToBodyFrame(NOXMABMathPoint& point) const override { return base_.MapToBodyFrame(point); }
-  NOXMABSurLimits GetParamDomain() const override { return base_.GetParamDomain(); }
-  const NOXMABSurParamReference* GetParamRef() const override { return base_.GetParamRef(); }
-
- private:
-  const NOXMABHLRSurface& base_;
+  using ForwardingSurface::ForwardingSurface;
 };
 
 struct ParamBox {
