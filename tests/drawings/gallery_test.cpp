@@ -32,13 +32,7 @@ const std::vector<KnownWrongView> kKnownWrongFurtherViews = {
 
 /// The same for views of a part that is moved and scaled with its view ("moved"), or whose seams are turned elsewhere
 /// ("turned by" the angle).
-const std::vector<KnownWrongView> kKnownWrongVariants = {
-    {"bushing", "perspective1 moved", "the tube's and the bore's silhouettes are traced farther apart than a join"},
-    {"pinned_plates", "perspective1 moved",
-     "the pin's and the hole's silhouettes are traced farther apart than a join"},
-    {"ball_in_cup", "perspective2 turned by 0.37", "a rim on the cup's coincident sphere"},
-    {"ball_in_cup", "iso turned by 1.9", "a rim on the cup's coincident sphere"},
-};
+const std::vector<KnownWrongView> kKnownWrongVariants = {};
 
 std::string ReadText(const std::string& path) {
   std::ifstream file(path);
