@@ -1,5 +1,6 @@
 #include "binding/preprocess/face_opener.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -36,54 +37,72 @@ const helix* helical_path(const FACE* face) {
   return path && path->type() == curve_type::kHelix ? static_cast<const helix*>(path) : nullptr;
 }
 
-/// How the chords between evenly spread points of the face's middle isoline along `axis` turn, in radians: in all,
-/// and as a winding, where each turn counts about the axis it turns about and the turns are added up as vectors, so
-/// that the bends of a wave cancel and the turns of a coil add up. A sweep along a helix winds a full turn for each
-/// turn of the helix.
-struct ChordTurns {
-  double total = 0;
-  double winding = 0;
+/// How the chords of a polyline turn, point by point, in radians: in all, and as a winding, where each turn counts
+/// about the axis it turns about and the turns are added up as vectors, so that the bends of a wave cancel and the
+/// turns of a coil add up. A sweep along a helix winds a full turn for each turn of the helix.
+class ChordTurns {
+ public:
+  void add(const NOXposition& point) {
+    const NOXvector chord = point - previous_;
+    if (isFirst_ || chord.len() == 0) {
+      isFirst_ = false;
+      previous_ = point;
+      return;
+    }
+    const NOXvector bend = cross(previousChord_, chord);
+    if (bend.len() > 0) {
+      const double angle = std::atan2(bend.len(), dot(previousChord_, chord));
+      total_ += angle;
+      winding_ += angle / bend.len() * bend;
+    }
+    previousChord_ = chord;
+    previous_ = point;
+  }
+
+  double total() const { return total_; }
+  double winding() const { return winding_.len(); }
+
+ private:
+  bool isFirst_ = true;
+  NOXposition previous_;
+  NOXvector previousChord_;
+  double total_ = 0;
+  NOXvector winding_;
 };
 
-ChordTurns chord_turns(const FACE* face, par_axis axis, int chords) {
-  const NOXpar_box box = sg_get_face_par_box(face);
-  const NOXinterval along = box[axis];
-  const double across = (axis == par_axis::kU ? box.v_range() : box.u_range()).mid_pt();
-  const auto point_at = [&](int step) {
-    const double t = along.interpolate(static_cast<double>(step) / chords);
-    return surface_of(face).eval_position(axis == par_axis::kU ? NOXpar_pos{t, across} : NOXpar_pos{across, t});
-  };
-  ChordTurns turns;
-  NOXvector winding;
-  NOXposition previous = point_at(0);
-  NOXvector previousChord;
-  for (int step = 1; step <= chords; ++step) {
-    const NOXposition next = point_at(step);
-    const NOXvector chord = next - previous;
-    if (chord.len() == 0) continue;
-    const NOXvector bend = cross(previousChord, chord);
-    if (bend.len() > 0) {
-      const double angle = std::atan2(bend.len(), dot(previousChord, chord));
-      turns.total += angle;
-      winding += angle / bend.len() * bend;
-    }
-    previousChord = chord;
-    previous = next;
+/// How far the rows of the spline's control points along `axis` turn in all, at the most. The surface follows its
+/// control points, so that a face whose rows hardly turn does not wind round either.
+double control_rows_turn(const spline& shape, par_axis axis) {
+  const int rows = shape.uBasis.size();
+  const int columns = shape.vBasis.size();
+  const auto at = [&](int row, int column) { return shape.controlPoints[row * columns + column].position; };
+  double most = 0;
+  const int lines = axis == par_axis::kV ? rows : columns;
+  const int points = axis == par_axis::kV ? columns : rows;
+  for (int line = 0; line < lines; ++line) {
+    ChordTurns turns;
+    for (int point = 0; point < points; ++point) turns.add(axis == par_axis::kV ? at(line, point) : at(point, line));
+    most = std::max(most, turns.total());
   }
-  turns.winding = winding.len();
-  return turns;
+  return most;
 }
 
 /// How many turns the face's middle isoline along `axis` winds round.
 double isoline_turns(const FACE* face, par_axis axis) {
-  // A few chords tell a face that hardly bends, such as the flank of a tooth, at little cost. Only a coil of a
-  // multiple of that many turns would pass for straight.
-  constexpr int kFewChords = 29;
-  constexpr double kHardlyBends = pi / 2;
-  if (chord_turns(face, axis, kFewChords).total < kHardlyBends) return 0;
+  // Such as the flank of a tooth, told at no cost.
+  constexpr double kHardlyTurns = pi / 2;
+  if (control_rows_turn(static_cast<const spline&>(surface_of(face)), axis) < kHardlyTurns) return 0;
   // Chords of at most a few degrees on coils of up to some twenty turns; the winding then falls short by a hair.
   constexpr int kChords = 2048;
-  return chord_turns(face, axis, kChords).winding / (2 * pi);
+  const NOXpar_box box = sg_get_face_par_box(face);
+  const NOXinterval along = box[axis];
+  const double across = (axis == par_axis::kU ? box.v_range() : box.u_range()).mid_pt();
+  ChordTurns turns;
+  for (int step = 0; step <= kChords; ++step) {
+    const double t = along.interpolate(static_cast<double>(step) / kChords);
+    turns.add(surface_of(face).eval_position(axis == par_axis::kU ? NOXpar_pos{t, across} : NOXpar_pos{across, t}));
+  }
+  return turns.winding() / (2 * pi);
 }
 
 bool crosses_seam(const FACE* face, const COEDGE* coedge, par_axis around) {
