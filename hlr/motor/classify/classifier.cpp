@@ -17,10 +17,6 @@ constexpr double kJoinShareAmongEntities = 0.45;
 /// A neighbouring region whose box in the view is smaller than this, in `Tol10`s along view x and y, is a mere speck.
 constexpr double kSpeckExtent = 5;
 
-bool IsOfEntity(const NOXcNode& node, const NOXcEntity* entity) {
-  return node.firstLink && node.firstLink->stretch->owner->entity == entity;
-}
-
 /// Where two entities touch, counts can jump at a node although no contour is crossed.
 bool NoteContact(NOXcNode& node, const NOXcSedge& boundary) {
   if (!node.firstLink || IsOfEntity(node, boundary.owner->entity)) return false;

@@ -7,6 +7,11 @@
 /// on it within this many tolerances of the test, both where the point is placed in the view and where it is joined.
 constexpr double kSilhouetteJoin = 10;
 
+/// Whether the node's first edge belongs to the entity.
+inline bool IsOfEntity(const NOXcNode& node, const NOXcEntity* entity) {
+  return node.firstLink && node.firstLink->stretch->owner->entity == entity;
+}
+
 /// A point that is to be classified against a region: a node, or a point inside a stretch.
 struct ViewRecord {
   /// Sets the flags that tell how the point's own edges lie to the region.

@@ -134,7 +134,7 @@ class Ray {
   bool IsOtherEntitysSilhouette(const LoopPiece& piece) const {
     const NOXcSedge& stretch = *piece.piece->stretch;
     return point_.node && point_.node->firstLink && stretch.IsSilhouette() &&
-           point_.node->firstLink->stretch->owner->entity != stretch.owner->entity;
+           !IsOfEntity(*point_.node, stretch.owner->entity);
   }
 
   /// An unperturbed view often puts a corner of the outline exactly on the ray. It counts once, or not at all.
