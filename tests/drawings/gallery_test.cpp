@@ -26,9 +26,7 @@ struct KnownWrongView {
 const std::vector<KnownWrongView> kKnownWrongViews = {};
 
 /// The same for the views of `tests/data/further_views/`.
-const std::vector<KnownWrongView> kKnownWrongFurtherViews = {
-    {"ball_in_cup", "perspective5", "a rim on the cup's coincident sphere"},
-};
+const std::vector<KnownWrongView> kKnownWrongFurtherViews = {};
 
 /// The same for views of a part that is moved and scaled with its view ("moved"), or whose seams are turned elsewhere
 /// ("turned by" the angle).

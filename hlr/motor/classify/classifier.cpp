@@ -14,16 +14,8 @@ constexpr double kRetryShare = 0.1;
 /// Where several entities are drawn, a node is joined to a stretch of the outline only within this share of the
 /// tolerance of the test, a fixed share of the method.
 constexpr double kJoinShareAmongEntities = 0.45;
-/// Silhouettes of coincident surfaces of two entities are traced apart, and differ by up to 1.6e-3 on a part 15 long
-/// (a ball in a cup of its own radius, where the tolerance is 1e-4): a node that one leaves on the other's outline is
-/// joined to it within this many tolerances.
-constexpr double kSilhouetteJoin = 10;
 /// A neighbouring region whose box in the view is smaller than this, in `Tol10`s along view x and y, is a mere speck.
 constexpr double kSpeckExtent = 5;
-
-bool IsOfEntity(const NOXcNode& node, const NOXcEntity* entity) {
-  return node.firstLink && node.firstLink->stretch->owner->entity == entity;
-}
 
 /// Where two entities touch, counts can jump at a node although no contour is crossed.
 bool NoteContact(NOXcNode& node, const NOXcSedge& boundary) {

@@ -122,10 +122,19 @@ class Ray {
     if (const auto circle = piece.piece->ArcOfPiece(); circle && NeedsArc(piece, *circle)) {
       crossing = OntoArc(*circle, along_, level_, crossing);
     }
+    const double reach = IsOtherEntitysSilhouette(piece) ? kSilhouetteJoin * tolerance_ : tolerance_;
     const bool touches =
-        std::abs(crossing - place_) < tolerance_ || Flat(start).SquareDistanceTo(Flat(point_.inView)) < Tol2();
+        std::abs(crossing - place_) < reach || Flat(start).SquareDistanceTo(Flat(point_.inView)) < Tol2();
     if (point_.node && touches) boundary = piece.piece->stretch;
     tally.Add(Rise(piece), crossing > place_);
+  }
+
+  /// A node of one entity on a silhouette of another: it may lie on a coincident surface whose own silhouette was
+  /// traced apart from this one.
+  bool IsOtherEntitysSilhouette(const LoopPiece& piece) const {
+    const NOXcSedge& stretch = *piece.piece->stretch;
+    return point_.node && point_.node->firstLink && stretch.IsSilhouette() &&
+           !IsOfEntity(*point_.node, stretch.owner->entity);
   }
 
   /// An unperturbed view often puts a corner of the outline exactly on the ray. It counts once, or not at all.
