@@ -56,7 +56,11 @@ class Ray {
   /// False when the ray grazes a flat run of the outline, which only the other ray can judge.
   bool Cross(const NOXcSloop& loop) {
     for (const LoopPiece piece : loop.Pieces()) {
-      if (!piece.piece->stretch->owner || !IsInBand(piece)) continue;
+      if (!piece.piece->stretch->owner) continue;
+      if (!IsInBand(piece)) {
+        CountBulge(piece);
+        continue;
+      }
       if (along_ == kX && EndsGrazingRun(piece)) return false;
       if (std::abs(Rise(piece)) < tolerance_) NoteFlatPiece(piece);
       if (std::abs(Rise(piece)) >= (along_ == kX ? std::min(Tol(), tolerance_) : kMathTolerance)) Count(piece);
@@ -120,12 +124,73 @@ class Ray {
     }
     double crossing = start[along_] + ratio * (piece.ViewEnd()[along_] - start[along_]);
     if (const auto circle = piece.piece->ArcOfPiece(); circle && NeedsArc(piece, *circle)) {
-      crossing = OntoArc(*circle, along_, level_, crossing);
+      crossing = CrossingOnArc(piece, *circle, crossing);
     }
     const bool touches =
         std::abs(crossing - place_) < tolerance_ || Flat(start).SquareDistanceTo(Flat(point_.inView)) < Tol2();
     if (point_.node && touches) boundary = piece.piece->stretch;
     tally.Add(Rise(piece), crossing > place_);
+  }
+
+  /// The arc of a curved piece whose ends both lie on one side of the line can bulge across it and back. Its two
+  /// crossings cancel, unless the point lies between them: then it lies inside the arc by less than the piece's sag,
+  /// where the chord would leave it out, and the crossing beyond it counts alone.
+  void CountBulge(const LoopPiece& piece) {
+    const NOXMABMathPoint& start = piece.ViewStart();
+    const NOXMABMathPoint& end = piece.ViewEnd();
+    const NOXMABMathPoint& middle = piece.piece->middle;
+    const NOXMABMath2DVector toMiddle = Flat(middle) - Flat(Middle(start, end));
+    // The arc strays from the box of its ends and middle by less than its sagitta, which is about this.
+    const double reach = 2 * toMiddle.Norm() + Tol();
+    const auto isNear = [&](int axis, double value) {
+      return std::min({start[axis], end[axis], middle[axis]}) - reach < value &&
+             std::max({start[axis], end[axis], middle[axis]}) + reach > value;
+    };
+    if (!isNear(along_, place_) || !isNear(across_, level_)) return;
+    const auto circle = piece.piece->ArcOfPiece();
+    if (!circle) return;
+    const double square = circle->squareRadius - Square(level_ - circle->centre[across_]);
+    if (square <= 0) return;
+    const double root = std::sqrt(square);
+    const double low = circle->centre[along_] - root;
+    const double high = circle->centre[along_] + root;
+    if (!IsOnArc(piece, low) || !IsOnArc(piece, high)) return;
+
+    if (point_.node && std::min(std::abs(low - place_), std::abs(high - place_)) < tolerance_) {
+      boundary = piece.piece->stretch;
+    }
+    if (!IsStrictlyBetween(place_, low, high)) return;
+    // Along the arc the line is met going the way the arc turns at the crossing of larger `along_`.
+    const double turn = (middle[along_] - start[along_]) * (end[across_] - middle[across_]) -
+                        (middle[across_] - start[across_]) * (end[along_] - middle[along_]);
+    tally.Add(turn, true);
+    tally.Add(-turn, false);
+  }
+
+  /// Whether the crossing of the line with a piece's circle at `place` lies on the piece's arc: on the middle's side
+  /// of its chord.
+  bool IsOnArc(const LoopPiece& piece, double place) const {
+    const NOXMABMathPoint& start = piece.ViewStart();
+    const NOXMABMathPoint& end = piece.ViewEnd();
+    const auto side = [&](double alongValue, double acrossValue) {
+      return (end[along_] - start[along_]) * (acrossValue - start[across_]) -
+             (end[across_] - start[across_]) * (alongValue - start[along_]);
+    };
+    return side(place, level_) * side(piece.piece->middle[along_], piece.piece->middle[across_]) > 0;
+  }
+
+  /// Near a turn of the outline the chord's crossing can lie on the other side of the circle's centre than the arc's:
+  /// the arc's is the one of the circle's two crossings on the arc.
+  double CrossingOnArc(const LoopPiece& piece, const NOXcMedge::ViewCircle& circle, double onChord) const {
+    const double square = circle.squareRadius - Square(level_ - circle.centre[across_]);
+    if (square > 0) {
+      const double root = std::sqrt(square);
+      const bool isLowOnArc = IsOnArc(piece, circle.centre[along_] - root);
+      if (isLowOnArc != IsOnArc(piece, circle.centre[along_] + root)) {
+        return circle.centre[along_] + (isLowOnArc ? -root : root);
+      }
+    }
+    return OntoArc(circle, along_, level_, onChord);
   }
 
   /// An unperturbed view often puts a corner of the outline exactly on the ray. It counts once, or not at all.
