@@ -139,14 +139,15 @@ class Ray {
     const NOXMABMathPoint& start = piece.ViewStart();
     const NOXMABMathPoint& end = piece.ViewEnd();
     const NOXMABMathPoint& middle = piece.piece->middle;
-    const NOXMABMath2DVector toMiddle = Flat(middle) - Flat(Middle(start, end));
-    // The arc strays from the box of its ends and middle by less than its sagitta, which is about this.
-    const double reach = 2 * toMiddle.Norm() + Tol();
+    // The arc strays from the box of its ends and middle by less than its sagitta, which is about the middle's offset
+    // from the chord's.
+    const double reach =
+        0.5 * (std::abs(2 * middle.x - start.x - end.x) + std::abs(2 * middle.y - start.y - end.y)) + Tol();
     const auto isNear = [&](int axis, double value) {
       return std::min({start[axis], end[axis], middle[axis]}) - reach < value &&
              std::max({start[axis], end[axis], middle[axis]}) + reach > value;
     };
-    if (!isNear(along_, place_) || !isNear(across_, level_)) return;
+    if (!isNear(across_, level_) || !isNear(along_, place_)) return;
     const auto circle = piece.piece->ArcOfPiece();
     if (!circle) return;
     const double square = circle->squareRadius - Square(level_ - circle->centre[across_]);
