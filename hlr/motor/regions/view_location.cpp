@@ -1,6 +1,8 @@
 // Where a point or a box lies in the view with respect to the outline of a region, by counting a ray's crossings.
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 #include "hlr/motor/classify/view_record.h"
 #include "hlr/motor/records/trace.h"
@@ -149,12 +151,9 @@ class Ray {
     };
     if (!isNear(across_, level_) || !isNear(along_, place_)) return;
     const auto circle = piece.piece->ArcOfPiece();
-    if (!circle) return;
-    const double square = circle->squareRadius - Square(level_ - circle->centre[across_]);
-    if (square <= 0) return;
-    const double root = std::sqrt(square);
-    const double low = circle->centre[along_] - root;
-    const double high = circle->centre[along_] + root;
+    const auto places = circle ? MeetCircle(*circle) : std::nullopt;
+    if (!places) return;
+    const auto [low, high] = *places;
     if (!IsOnArc(piece, low) || !IsOnArc(piece, high)) return;
 
     if (point_.node && std::min(std::abs(low - place_), std::abs(high - place_)) < tolerance_) {
@@ -183,15 +182,19 @@ class Ray {
   /// Near a turn of the outline the chord's crossing can lie on the other side of the circle's centre than the arc's:
   /// the arc's is the one of the circle's two crossings on the arc.
   double CrossingOnArc(const LoopPiece& piece, const NOXcMedge::ViewCircle& circle, double onChord) const {
-    const double square = circle.squareRadius - Square(level_ - circle.centre[across_]);
-    if (square > 0) {
-      const double root = std::sqrt(square);
-      const bool isLowOnArc = IsOnArc(piece, circle.centre[along_] - root);
-      if (isLowOnArc != IsOnArc(piece, circle.centre[along_] + root)) {
-        return circle.centre[along_] + (isLowOnArc ? -root : root);
-      }
+    if (const auto places = MeetCircle(circle)) {
+      const bool isLowOnArc = IsOnArc(piece, places->first);
+      if (isLowOnArc != IsOnArc(piece, places->second)) return isLowOnArc ? places->first : places->second;
     }
     return OntoArc(circle, along_, level_, onChord);
+  }
+
+  /// Where along the line it meets a circle, the lower place first.
+  std::optional<std::pair<double, double>> MeetCircle(const NOXcMedge::ViewCircle& circle) const {
+    const double square = circle.squareRadius - Square(level_ - circle.centre[across_]);
+    if (square <= 0) return std::nullopt;
+    const double root = std::sqrt(square);
+    return std::pair{circle.centre[along_] - root, circle.centre[along_] + root};
   }
 
   /// An unperturbed view often puts a corner of the outline exactly on the ray. It counts once, or not at all.
