@@ -1,6 +1,8 @@
 // Where a point or a box lies in the view with respect to the outline of a region, by counting a ray's crossings.
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 #include "hlr/motor/classify/view_record.h"
 #include "hlr/motor/records/trace.h"
@@ -56,7 +58,11 @@ class Ray {
   /// False when the ray grazes a flat run of the outline, which only the other ray can judge.
   bool Cross(const NOXcSloop& loop) {
     for (const LoopPiece piece : loop.Pieces()) {
-      if (!piece.piece->stretch->owner || !IsInBand(piece)) continue;
+      if (!piece.piece->stretch->owner) continue;
+      if (!IsInBand(piece)) {
+        CountBulge(piece);
+        continue;
+      }
       if (along_ == kX && EndsGrazingRun(piece)) return false;
       if (std::abs(Rise(piece)) < tolerance_) NoteFlatPiece(piece);
       if (std::abs(Rise(piece)) >= (along_ == kX ? std::min(Tol(), tolerance_) : kMathTolerance)) Count(piece);
@@ -120,7 +126,7 @@ class Ray {
     }
     double crossing = start[along_] + ratio * (piece.ViewEnd()[along_] - start[along_]);
     if (const auto circle = piece.piece->ArcOfPiece(); circle && NeedsArc(piece, *circle)) {
-      crossing = OntoArc(*circle, along_, level_, crossing);
+      crossing = CrossingOnArc(piece, *circle, crossing);
     }
     const double reach = IsOtherEntitysSilhouette(piece) ? kSilhouetteJoin * tolerance_ : tolerance_;
     const bool touches =
@@ -135,6 +141,69 @@ class Ray {
     const NOXcSedge& stretch = *piece.piece->stretch;
     return point_.node && point_.node->firstLink && stretch.IsSilhouette() &&
            !IsOfEntity(*point_.node, stretch.owner->entity);
+  }
+
+  /// The arc of a curved piece whose ends both lie on one side of the line can bulge across it and back. Its two
+  /// crossings cancel, unless the point lies between them: then it lies inside the arc by less than the piece's sag,
+  /// where the chord would leave it out, and the crossing beyond it counts alone.
+  void CountBulge(const LoopPiece& piece) {
+    const NOXMABMathPoint& start = piece.ViewStart();
+    const NOXMABMathPoint& end = piece.ViewEnd();
+    const NOXMABMathPoint& middle = piece.piece->middle;
+    // The arc strays from the box of its ends and middle by less than its sagitta, which is about the middle's offset
+    // from the chord's.
+    const double reach =
+        0.5 * (std::abs(2 * middle.x - start.x - end.x) + std::abs(2 * middle.y - start.y - end.y)) + Tol();
+    const auto isNear = [&](int axis, double value) {
+      return std::min({start[axis], end[axis], middle[axis]}) - reach < value &&
+             std::max({start[axis], end[axis], middle[axis]}) + reach > value;
+    };
+    if (!isNear(across_, level_) || !isNear(along_, place_)) return;
+    const auto circle = piece.piece->ArcOfPiece();
+    const auto places = circle ? MeetCircle(*circle) : std::nullopt;
+    if (!places) return;
+    const auto [low, high] = *places;
+    if (!IsOnArc(piece, low) || !IsOnArc(piece, high)) return;
+
+    if (point_.node && std::min(std::abs(low - place_), std::abs(high - place_)) < tolerance_) {
+      boundary = piece.piece->stretch;
+    }
+    if (!IsStrictlyBetween(place_, low, high)) return;
+    // Along the arc the line is met going the way the arc turns at the crossing of larger `along_`.
+    const double turn = (middle[along_] - start[along_]) * (end[across_] - middle[across_]) -
+                        (middle[across_] - start[across_]) * (end[along_] - middle[along_]);
+    tally.Add(turn, true);
+    tally.Add(-turn, false);
+  }
+
+  /// Whether the crossing of the line with a piece's circle at `place` lies on the piece's arc: on the middle's side
+  /// of its chord.
+  bool IsOnArc(const LoopPiece& piece, double place) const {
+    const NOXMABMathPoint& start = piece.ViewStart();
+    const NOXMABMathPoint& end = piece.ViewEnd();
+    const auto side = [&](double alongValue, double acrossValue) {
+      return (end[along_] - start[along_]) * (acrossValue - start[across_]) -
+             (end[across_] - start[across_]) * (alongValue - start[along_]);
+    };
+    return side(place, level_) * side(piece.piece->middle[along_], piece.piece->middle[across_]) > 0;
+  }
+
+  /// Near a turn of the outline the chord's crossing can lie on the other side of the circle's centre than the arc's:
+  /// the arc's is the one of the circle's two crossings on the arc.
+  double CrossingOnArc(const LoopPiece& piece, const NOXcMedge::ViewCircle& circle, double onChord) const {
+    if (const auto places = MeetCircle(circle)) {
+      const bool isLowOnArc = IsOnArc(piece, places->first);
+      if (isLowOnArc != IsOnArc(piece, places->second)) return isLowOnArc ? places->first : places->second;
+    }
+    return OntoArc(circle, along_, level_, onChord);
+  }
+
+  /// Where along the line it meets a circle, the lower place first.
+  std::optional<std::pair<double, double>> MeetCircle(const NOXcMedge::ViewCircle& circle) const {
+    const double square = circle.squareRadius - Square(level_ - circle.centre[across_]);
+    if (square <= 0) return std::nullopt;
+    const double root = std::sqrt(square);
+    return std::pair{circle.centre[along_] - root, circle.centre[along_] + root};
   }
 
   /// An unperturbed view often puts a corner of the outline exactly on the ray. It counts once, or not at all.

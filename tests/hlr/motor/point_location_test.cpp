@@ -137,4 +137,42 @@ TEST(PointLocationTest, RegionsHoldWhatTheirLoopsEnclose) {
   }
 }
 
+/// Where an outline turns back in the view, the arc of a piece bulges past both its ends by up to the sag: a point
+/// just inside the bulge lies beyond the level of the piece's ends, yet inside the region.
+TEST(PointLocationTest, RegionsHoldPointsJustInsideWhereTheirOutlinesTurn) {
+  constexpr double kInset = 0.01;
+  int tested = 0;
+  for (const Scene& row : kScenes) {
+    SCOPED_TRACE(row.name);
+    WalkedScene scene(row.model);
+    const ProjectedScene projected(scene, row.camera);
+    const NOXcView& view = projected.View();
+    for (const NOXcHface& face : projected.Model().Faces()) {
+      for (const NOXcSface& region : face.Regions()) {
+        if (region.facing == 0) continue;
+        const std::vector<Polygon> inView = DenseLoops(region, [&](const NOXcCosedge& cosedge, const auto& param) {
+          return Flat(view.Project(cosedge.stretch->PointAt(param)));
+        });
+        for (const Polygon& polygon : inView) {
+          for (std::size_t i = 0; i < polygon.size(); ++i) {
+            const NOXMABMath2DPoint& before = polygon[(i + polygon.size() - 1) % polygon.size()];
+            const NOXMABMath2DPoint& turn = polygon[i];
+            const NOXMABMath2DPoint& after = polygon[(i + 1) % polygon.size()];
+            if ((turn.y - before.y) * (after.y - turn.y) >= 0) continue;
+            for (const double side : {-kInset, kInset}) {
+              ViewRecord point;
+              point.inView = NOXMABMathPoint(turn.x, turn.y + side, 0);
+              if (DistanceToOutline(inView, Flat(point.inView)) < 0.5 * kInset) continue;
+              ++tested;
+              EXPECT_EQ(region.PointPosition(point, Tol()).layers, Winding(inView, Flat(point.inView)))
+                  << "at " << point.inView.x << ' ' << point.inView.y;
+            }
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(tested, 50);
+}
+
 }  // namespace

@@ -334,12 +334,11 @@ struct KnownWrongRow {
 // root edge right under the root edge of the turn above, which crosses it in the view within a hair of that node: a
 // crossing at the start of a stretch spoils its walk, and the stretch is sampled. Rays find every line right.
 constexpr std::string_view kSpoiledAtCut = "a crossing on the node of a cut spoils the walk";
-// A node where a cut of a flank meets the root edge lies, in the view, within 0.005 of the lower crest edge of the
-// turn above, and the ray from it passes through that turn's corner for 0.02: its count misses the crest face there,
-// none of whose regions that are tested at the node both boxes it and answers a layer. The stretches of root edge on
-// both sides of the node, a twelfth of a turn each, are drawn with the wrong visibility. With a tenth of the sag of
-// these tests they are right: the node lies within the sag of the crest edge's chords.
-constexpr std::string_view kNodeUnderCrest = "a node of a cut under the crest edge above misses a layer";
+// A root edge runs, in the view, within a hair of the lower crest edge of the turn above, and comes out from behind it
+// for a short way, 0.04 long in the view, between two crossings that lie within one pair of their pieces; the
+// intersection of two arcs answers none where it finds two, so that stretch is drawn hidden. With a tenth of the sag
+// of these tests they are right.
+constexpr std::string_view kNodeUnderCrest = "a root edge peeks out from under the crest edge above within one piece";
 
 /// They must leave the list once they are right.
 constexpr KnownWrongRow kKnownWrongRows[] = {
@@ -348,9 +347,6 @@ constexpr KnownWrongRow kKnownWrongRows[] = {
     {"three turns, one face to a flank", 4, true, kNodeUnderCrest},
     {"three turns, one face to a flank", 5, true, kNodeUnderCrest},
     {"three turns and a third, faces of 400 degrees", 0, false, kSpoiledAtCut},
-    {"three turns and a third, faces of 400 degrees", 1, false, "a twelfth of a turn of crest edge drawn hidden"},
-    {"three turns and a third, faces of 400 degrees", 4, true,
-     "three walks fall back to sampling, and rays find it right"},
     {"three turns and a third, faces of 400 degrees", 8, true,
      "the core's outline between two turns crosses the flank's outline 4e-5 from the root edge, where that ends too, "
      "and gains a layer that its end node does not hold"},
