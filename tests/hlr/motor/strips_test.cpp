@@ -626,4 +626,36 @@ TEST(Strips, DrawACoilAsItsWholeFacesDo) {
   }
 }
 
+/// A coil drawn whole from along its axis, where some walks fall back to sampling, draws alike to the last bit in one
+/// process, whatever lies in the heap around its records and whatever other runs left in the motor's pools.
+TEST(Strips, DrawACoilAlikeWhereverItsDataLie) {
+  const NOXMABHLRCamera camera = Parallel({0, 0, 300});
+  std::vector<std::vector<double>> drawn;  // The lengths in the order of the edges; their identities count on.
+  std::vector<int> fallbacks;
+  std::vector<std::unique_ptr<char[]>> kept;
+  for (int run = 0; run < 3; ++run) {
+    // Holes all through the heap, of many sizes, that later blocks fill out of the order they are made in.
+    for (int i = 0; i < 20000 * run; ++i) kept.push_back(std::make_unique<char[]>(16 + 24 * ((i * 7919) % 23)));
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+      if ((i * 2654435761U) % 3 == 0) kept[i].reset();
+    }
+    if (run > 0) {
+      WalkedScene other("spring");
+      MarkDrawable(other, run == 1 ? kCoiledEdge : kPlainEdge);
+      Draw(other, run == 1 ? Parallel({300, -200, 150}) : Perspective({90, 60, 260}));
+    }
+    WalkedScene scene("spring");
+    MarkDrawable(scene, kPlainEdge);
+    const DrawnView view = Draw(scene, camera);
+    std::vector<double>& lengths = drawn.emplace_back();
+    for (const auto& [id, length] : DrawnLengths(view)) lengths.push_back(length);
+    fallbacks.push_back(view.fallbacks);
+  }
+  for (std::size_t run = 1; run < drawn.size(); ++run) {
+    SCOPED_TRACE(run);
+    EXPECT_EQ(fallbacks[run], fallbacks[0]);
+    EXPECT_EQ(drawn[run], drawn[0]);
+  }
+}
+
 }  // namespace
