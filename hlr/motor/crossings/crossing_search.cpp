@@ -97,8 +97,9 @@ class CrossingSearch {
       if (MarginBetween(piece, filed) > 0 && contour.IsDegenerate()) {
         piece.stretch->AddJump(end == SharedEnd::kStart ? piece.param : piece.GetEndParam(), &contour, contour.param);
       }
-    } else if (const auto crossing = piece.IntersectInView(contour)) {
-      Record(piece, contour, *crossing, isMutual);
+    } else {
+      // Each crossing of a pair that crosses twice changes the count on its own.
+      for (const CrossingParams& crossing : piece.IntersectInView(contour)) Record(piece, contour, crossing, isMutual);
     }
   }
 

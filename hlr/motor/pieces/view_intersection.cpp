@@ -25,9 +25,12 @@ struct Ratios {
   double second;
 };
 
-std::optional<Ratios> Exchanged(const std::optional<Ratios>& ratios) {
-  if (!ratios) return std::nullopt;
-  return Ratios{ratios->second, ratios->first};
+using RatioList = AtMostTwo<Ratios>;
+
+RatioList Exchanged(const RatioList& list) {
+  RatioList exchanged;
+  for (const Ratios& ratios : list) exchanged.Add({ratios.second, ratios.first});
+  return exchanged;
 }
 
 NOXMABMath2DVector ChordOf(const NOXcMedge& piece) { return Flat(piece.ViewEnd()) - Flat(piece.viewStart); }
@@ -112,12 +115,28 @@ std::optional<double> RatioOnArc(const NOXcMedge& piece, const ViewCircle& circl
   return WithinPiece(angleTo(toPoint) / angleTo(toEnd));
 }
 
-std::optional<Ratios> IntersectArcSegment(const NOXcMedge& arc, const NOXcMedge& chord) {
-  if (ChordOf(chord).SquareNorm() < Tol2()) return std::nullopt;
+/// Two crossings of two pieces that lie closer in the view are where the pieces touch.
+double ContactWidth(const NOXcMedge& a, const NOXcMedge& b) {
+  return a.stretch->IsOfOtherEntity(*b.stretch) ? kContactOfEntities * Tol10() : Tol();
+}
+
+/// Both crossings where they lie apart; where they touch, what `touch` makes of them.
+template <class Touch>
+RatioList BothOrTouch(const PointPair& points, const Ratios& one, const Ratios& other, double contactWidth,
+                      Touch touch) {
+  if (points[0].DistanceTo(points[1]) < contactWidth) return touch();
+  RatioList both;
+  both.Add(one);
+  both.Add(other);
+  return both;
+}
+
+RatioList IntersectArcSegment(const NOXcMedge& arc, const NOXcMedge& chord) {
+  if (ChordOf(chord).SquareNorm() < Tol2()) return {};
   const auto circle = arc.ArcOfPiece();
   if (!circle) return IntersectSegments(arc, chord);
   const auto points = LineCircle(*circle, Flat(chord.viewStart), ChordOf(chord));
-  if (!points) return std::nullopt;
+  if (!points) return {};
 
   const auto ratiosOf = [&](const NOXMABMath2DPoint& point) -> std::optional<Ratios> {
     const auto onChord = RatioOnChord(chord, point);
@@ -128,10 +147,9 @@ std::optional<Ratios> IntersectArcSegment(const NOXcMedge& arc, const NOXcMedge&
   const auto one = ratiosOf((*points)[0]);
   const auto other = ratiosOf((*points)[1]);
   if (!one || !other) return one ? one : other;
-
-  const double contactWidth = arc.stretch->IsOfOtherEntity(*chord.stretch) ? kContactOfEntities * Tol10() : Tol();
-  if ((*points)[0].DistanceTo((*points)[1]) >= contactWidth) return std::nullopt;
-  return Ratios{(one->first + other->first) / 2, (one->second + other->second) / 2};
+  return BothOrTouch(*points, *one, *other, ContactWidth(arc, chord), [&]() -> RatioList {
+    return std::optional<Ratios>({(one->first + other->first) / 2, (one->second + other->second) / 2});
+  });
 }
 
 std::optional<PointPair> CircleCircle(const ViewCircle& a, const ViewCircle& b) {
@@ -144,13 +162,13 @@ std::optional<PointPair> CircleCircle(const ViewCircle& a, const ViewCircle& b) 
 
 bool IsAtEnd(double ratio) { return ratio < kMathEpsilon || ratio > 1 - kMathEpsilon; }
 
-std::optional<Ratios> IntersectArcs(const NOXcMedge& a, const NOXcMedge& b) {
+RatioList IntersectArcs(const NOXcMedge& a, const NOXcMedge& b) {
   const auto circleA = a.ArcOfPiece();
   if (!circleA) return Exchanged(IntersectArcSegment(b, a));
   const auto circleB = b.ArcOfPiece();
   if (!circleB) return IntersectArcSegment(a, b);
   const auto points = CircleCircle(*circleA, *circleB);
-  if (!points) return std::nullopt;
+  if (!points) return {};
 
   const auto ratiosOf = [&](const NOXMABMath2DPoint& point) -> std::optional<Ratios> {
     const auto onA = RatioOnArc(a, *circleA, point);
@@ -161,7 +179,9 @@ std::optional<Ratios> IntersectArcs(const NOXcMedge& a, const NOXcMedge& b) {
   const auto one = ratiosOf((*points)[0]);
   const auto other = ratiosOf((*points)[1]);
   if (!one || !other) return one ? one : other;
-  return IsAtEnd(one->first) || IsAtEnd(one->second) ? one : std::nullopt;
+  // Arcs that touch away from their ends neither pass in front of nor behind one another.
+  return BothOrTouch(*points, *one, *other, ContactWidth(a, b),
+                     [&]() -> RatioList { return IsAtEnd(one->first) || IsAtEnd(one->second) ? one : std::nullopt; });
 }
 
 /// A wire that ends on a face is crossed with that face's silhouette by chords alone.
@@ -169,7 +189,7 @@ bool IsWireAgainstSilhouette(const NOXcSedge& wire, const NOXcSedge& other) {
   return !wire.firstCosedge && other.IsSilhouette() && wire.EndsAtContact();
 }
 
-std::optional<Ratios> Intersect(const NOXcMedge& a, const NOXcMedge& b) {
+RatioList Intersect(const NOXcMedge& a, const NOXcMedge& b) {
   if (IsWireAgainstSilhouette(*a.stretch, *b.stretch)) return IntersectSegments(a, b);
   if (a.IsCurved()) return b.IsCurved() ? IntersectArcs(a, b) : IntersectArcSegment(a, b);
   return b.IsCurved() ? Exchanged(IntersectArcSegment(b, a)) : IntersectSegments(a, b);
@@ -191,8 +211,10 @@ std::optional<ViewCircle> NOXcMedge::ArcOfPiece() const {
   return ViewCircle{end + toCentre, toCentre.SquareNorm()};
 }
 
-std::optional<NOXcMedge::Crossing> NOXcMedge::IntersectInView(const NOXcMedge& other) const {
-  const auto ratios = Intersect(*this, other);
-  if (!ratios) return std::nullopt;
-  return Crossing{ParamAtRatio(ratios->first), other.ParamAtRatio(ratios->second)};
+AtMostTwo<NOXcMedge::Crossing> NOXcMedge::IntersectInView(const NOXcMedge& other) const {
+  AtMostTwo<Crossing> crossings;
+  for (const Ratios& ratios : Intersect(*this, other)) {
+    crossings.Add({ParamAtRatio(ratios.first), other.ParamAtRatio(ratios.second)});
+  }
+  return crossings;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 
@@ -19,6 +20,27 @@ enum class PieceKind : std::uint8_t {
 };
 
 enum class SharedEnd : std::uint8_t { kNone, kStart, kEnd };
+
+/// None, one or two values, kept in place: two pieces cross in the view at most twice.
+template <class T>
+class AtMostTwo {
+ public:
+  AtMostTwo() = default;
+  /// Implicit, as an answer of at most one is an answer of at most two.
+  AtMostTwo(const std::optional<T>& one) {
+    if (one) Add(*one);
+  }
+
+  void Add(const T& value) { values_[count_++] = value; }
+  const T* begin() const { return values_.data(); }
+  const T* end() const { return values_.data() + count_; }
+  T* begin() { return values_.data(); }
+  T* end() { return values_.data() + count_; }
+
+ private:
+  std::array<T, 2> values_{};
+  int count_ = 0;
+};
 
 /// A short part of a stretch: in the view, a chord or the circular arc through its start, middle and end.
 /// It ends where the next piece starts.
@@ -70,8 +92,10 @@ struct NOXcMedge : Pooled<NOXcMedge, kPiecePool> {
 
   /// The circle of a curved piece, unless it is too flat to have one.
   std::optional<ViewCircle> ArcOfPiece() const;
-  /// Two separate crossings within one pair of pieces yield none.
-  std::optional<Crossing> IntersectInView(const NOXcMedge& other) const;
+  /// Where the two pieces cross in the view: once, or twice where an arc bends across a chord or another arc, each
+  /// crossing to be tested on its own. Two crossings closer than a touch are taken for one: an arc and a chord then
+  /// touch at the mean of the two, two arcs only where one of them lies at an end of a piece.
+  AtMostTwo<Crossing> IntersectInView(const NOXcMedge& other) const;
 
   /// Where the face's silhouette crosses the piece, given the silhouette function at its ends in loop order.
   std::optional<NOXMABCrvParam> SilhouetteCrossing(const NOXcHface& face, double atStart, double atEnd) const;

@@ -65,16 +65,16 @@ Crossings SearchAllPairs() {
       const bool isMutual = isContour(*piece) && contour->stretch->IsUndecided();
       if (isMutual && contour->serial < piece->serial) continue;
       if (!piece->stretch->Adjacent(*contour->stretch) || piece->SharesEndWith(*contour) != SharedEnd::kNone) continue;
-      auto crossing = piece->IntersectInView(*contour);
-      if (!crossing) continue;
-      const DepthOrder order = CrossingTest(*piece, *contour, *crossing);
-      if (order == DepthOrder::kBehind) found.jumps.push_back(KeyOf(*piece->stretch, *contour, crossing->param));
-      if (order == DepthOrder::kInFront && isMutual) {
-        found.jumps.push_back(KeyOf(*contour->stretch, *piece, crossing->otherParam));
-      }
-      if (order == DepthOrder::kTouching) {
-        found.contacts.emplace_back(piece->stretch->owner, contour->stretch->owner, crossing->param.GetParam(),
-                                    crossing->otherParam.GetParam());
+      for (CrossingParams crossing : piece->IntersectInView(*contour)) {
+        const DepthOrder order = CrossingTest(*piece, *contour, crossing);
+        if (order == DepthOrder::kBehind) found.jumps.push_back(KeyOf(*piece->stretch, *contour, crossing.param));
+        if (order == DepthOrder::kInFront && isMutual) {
+          found.jumps.push_back(KeyOf(*contour->stretch, *piece, crossing.otherParam));
+        }
+        if (order == DepthOrder::kTouching) {
+          found.contacts.emplace_back(piece->stretch->owner, contour->stretch->owner, crossing.param.GetParam(),
+                                      crossing.otherParam.GetParam());
+        }
       }
     }
   }

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <map>
 
+#include "host/services/options.h"
 #include "tests/hlr/motor/projected_scene.h"
 
 namespace {
@@ -169,12 +172,12 @@ TEST(CrossingsTest, PiecesCrossWhereTheirCurvesDoInTheView) {
         std::vector<NOXMABMath2DPoint> found;
         for (const NOXcMedge& pa : a.Pieces()) {
           for (const NOXcMedge& pb : b.Pieces()) {
-            const auto crossing = pa.IntersectInView(pb);
-            if (!crossing) continue;
-            const NOXMABMath2DPoint onA = InView(view, a.PointAt(crossing->param));
-            const NOXMABMath2DPoint onB = InView(view, b.PointAt(crossing->otherParam));
-            EXPECT_LT(onA.DistanceTo(onB), kSameInView) << "stretches " << i << " and " << j;
-            found.push_back(onA);
+            for (const NOXcMedge::Crossing& crossing : pa.IntersectInView(pb)) {
+              const NOXMABMath2DPoint onA = InView(view, a.PointAt(crossing.param));
+              const NOXMABMath2DPoint onB = InView(view, b.PointAt(crossing.otherParam));
+              EXPECT_LT(onA.DistanceTo(onB), kSameInView) << "stretches " << i << " and " << j;
+              found.push_back(onA);
+            }
           }
         }
         const NOXMABMath2DPoint ends[] = {InView(view, a.startNode->point), InView(view, a.endNode->point),
@@ -193,6 +196,129 @@ TEST(CrossingsTest, PiecesCrossWhereTheirCurvesDoInTheView) {
       }
     }
     EXPECT_GT(truths, 0);
+  }
+}
+
+/// A disc of radius 10 about the z axis, and below it a second sheet whose edge, seen along z, crosses the disc's rim
+/// twice 0.04 apart near `angle`: a circle of `radius` beside it or round it, or with radius 0 a straight edge.
+struct TwiceCrossedRim {
+  static constexpr double kRim = 10;
+  static constexpr double kHalfGap = 0.02;
+  static constexpr double kDrop = 5;
+
+  /// Where the two edges cross in the view; the points lie on the disc.
+  std::array<NOXMABMathPoint, 2> Crossings() const { return {OnRim(angle - HalfAngle()), OnRim(angle + HalfAngle())}; }
+
+  KnownScene Scene() const {
+    const KnownShape disc = Plate({Circle(0, 0, kRim)});
+    const KnownShape below =
+        radius == 0 ? Plate({Slab()})
+                    : Plate({Circle(CentreAlong() * std::cos(angle), CentreAlong() * std::sin(angle), radius)});
+    return {disc, below.Placed(translate_transf({0, 0, -kDrop}))};
+  }
+
+  const char* name;
+  double radius;
+  bool isInside;  ///< The circle holds the disc but for a sliver.
+  double angle;
+
+ private:
+  static double HalfAngle() { return std::asin(kHalfGap / kRim); }
+  static NOXMABMathPoint OnRim(double at) { return {kRim * std::cos(at), kRim * std::sin(at), 0}; }
+
+  /// The circle's centre lies on the ray at `angle`, this far from the axis.
+  double CentreAlong() const {
+    const double beside = std::sqrt(radius * radius - kHalfGap * kHalfGap);
+    return kRim * std::cos(HalfAngle()) + (isInside ? -beside : beside);
+  }
+
+  /// A rectangle outside the disc whose inner side runs along the chord between the crossings.
+  Profile Slab() const {
+    const NOXMABMath2DVector out{std::cos(angle), std::sin(angle)};
+    const NOXMABMath2DVector along = out.Perpendicular();
+    const NOXMABMath2DPoint base = NOXMABMath2DPoint(0, 0) + kRim * std::cos(HalfAngle()) * out;
+    Profile corners;
+    for (const auto& [s, t] : {std::pair{-15.0, 0.0}, {15.0, 0.0}, {15.0, 8.0}, {-15.0, 8.0}}) {
+      const NOXMABMath2DPoint corner = base + s * along + t * out;
+      corners.push_back({corner.x, corner.y});
+    }
+    // Counter-clockwise as seen from above, whichever way `along` turns.
+    if (Cross(along, out) < 0) std::reverse(corners.begin(), corners.end());
+    return corners;
+  }
+};
+
+// Away from the ends of the halves of each circle, and from the boundaries of their pieces.
+const TwiceCrossedRim kTwiceCrossedRims[] = {
+    {"a chord", 0, false, 1.35},
+    {"an arc beside", 6, false, 1.35},
+    {"an arc round", 14, true, 1.35},
+    {"a chord, elsewhere", 0, false, 2.2},
+};
+
+// The view is not moved by a hair, so that the crossings lie where the closed form puts them.
+const NOXMABHLRCamera kAlongZ = Parallel({0, 0, 100});
+
+bool IsOnDisc(const NOXcSedge& stretch) { return std::abs(stretch.startNode->point.z) < 1e-9; }
+
+TEST(CrossingsTest, PiecesThatCrossTwiceCloseTogetherYieldBothCrossings) {
+  constexpr double kSameInView = 1e-6;
+  const PushedOption exactView("tavik_perturb_view", 0);
+  for (const TwiceCrossedRim& row : kTwiceCrossedRims) {
+    SCOPED_TRACE(row.name);
+    WalkedScene scene;
+    AddShapes(scene, row.Scene());
+    const ProjectedScene projected(scene, kAlongZ);
+    const std::array<NOXMABMathPoint, 2> truths = row.Crossings();
+
+    // Each crossing near the truth, with the pair of pieces that reports it.
+    std::vector<std::pair<NOXMABMath2DPoint, std::pair<const NOXcMedge*, const NOXcMedge*>>> found;
+    const std::vector<NOXcSedge*> stretches = DrawnStretches(projected.Model());
+    for (const NOXcSedge* rim : stretches) {
+      for (const NOXcSedge* other : stretches) {
+        if (!IsOnDisc(*rim) || IsOnDisc(*other)) continue;
+        for (const NOXcMedge& onRim : rim->Pieces()) {
+          for (const NOXcMedge& piece : other->Pieces()) {
+            for (const NOXcMedge::Crossing& crossing : onRim.IntersectInView(piece)) {
+              const NOXMABMath2DPoint point = Flat(rim->PointAt(crossing.param));
+              EXPECT_LT(point.DistanceTo(Flat(other->PointAt(crossing.otherParam))), kSameInView);
+              if (point.DistanceTo(Flat(truths[0])) < 1) found.push_back({point, {&onRim, &piece}});
+            }
+          }
+        }
+      }
+    }
+    EXPECT_EQ(found.size(), 2u);
+    if (found.size() != 2u) continue;
+    EXPECT_EQ(found[0].second, found[1].second) << "the row must put both crossings in one pair of pieces";
+    for (const NOXMABMathPoint& truth : truths) {
+      EXPECT_TRUE(std::ranges::any_of(
+          found, [&](const auto& point) { return point.first.DistanceTo(Flat(truth)) < kSameInView; }))
+          << truth.x << ' ' << truth.y;
+    }
+  }
+}
+
+TEST(CrossingsTest, EdgeIsHiddenJustBetweenTwoCloseCrossings) {
+  constexpr double kAtCrossing = 1e-6;
+  const PushedOption exactView("tavik_perturb_view", 0);
+  for (const TwiceCrossedRim& row : kTwiceCrossedRims) {
+    SCOPED_TRACE(row.name);
+    const KnownScene shapes = row.Scene();
+    WalkedScene scene;
+    AddShapes(scene, shapes);
+    const DrawnView view = Draw(scene, kAlongZ);
+    EXPECT_LT(TotalLength(FindWrongSpans(view, shapes)), 1e-9);
+
+    // The edge below is hidden between the two crossings, by a part of its own.
+    const std::array<NOXMABMathPoint, 2> truths = row.Crossings();
+    const auto isUnderDisc = [&](const DrawnView::Part& part) {
+      const NOXMABMath2DPoint start = Flat(part.PointAt(0)), end = Flat(part.PointAt(1));
+      return part.visibility == PartVisibility::kHidden &&
+             std::min(start.DistanceTo(Flat(truths[0])), end.DistanceTo(Flat(truths[0]))) < kAtCrossing &&
+             std::min(start.DistanceTo(Flat(truths[1])), end.DistanceTo(Flat(truths[1]))) < kAtCrossing;
+    };
+    EXPECT_EQ(std::ranges::count_if(view.parts, isUnderDisc), 1);
   }
 }
 
