@@ -330,10 +330,6 @@ struct KnownWrongRow {
   std::string_view cause;
 };
 
-// Seen within a degree of the axis, or ten degrees in perspective, a cut of a flank along its ruling starts on the
-// root edge right under the root edge of the turn above, which crosses it in the view within a hair of that node: a
-// crossing at the start of a stretch spoils its walk, and the stretch is sampled. Rays find every line right.
-constexpr std::string_view kSpoiledAtCut = "a crossing on the node of a cut spoils the walk";
 // A root edge runs, in the view, within a hair of the lower crest edge of the turn above, and comes out from behind it
 // for a short way, 0.04 long in the view, between two crossings that lie within one pair of their pieces; the
 // intersection of two arcs answers none where it finds two, so that stretch is drawn hidden. With a tenth of the sag
@@ -342,17 +338,12 @@ constexpr std::string_view kNodeUnderCrest = "a root edge peeks out from under t
 
 /// They must leave the list once they are right.
 constexpr KnownWrongRow kKnownWrongRows[] = {
-    {"three turns, one face to a flank", 0, false, kSpoiledAtCut},
-    {"three turns, one face to a flank", 3, true, kSpoiledAtCut},
     {"three turns, one face to a flank", 4, true, kNodeUnderCrest},
     {"three turns, one face to a flank", 5, true, kNodeUnderCrest},
-    {"three turns and a third, faces of 400 degrees", 0, false, kSpoiledAtCut},
     {"three turns and a third, faces of 400 degrees", 8, true,
      "the core's outline between two turns crosses the flank's outline 4e-5 from the root edge, where that ends too, "
      "and gains a layer that its end node does not hold"},
     {"400 degrees, one face to a flank", 6, true, "a walk falls back to sampling, and rays find it right"},
-    {"three turns, flanks of few patches", 0, false, kSpoiledAtCut},
-    {"three turns, flanks of few patches", 3, true, kSpoiledAtCut},
     {"three turns, flanks of few patches", 4, true, kNodeUnderCrest},
     {"three turns, flanks of few patches", 5, true, kNodeUnderCrest},
 };
