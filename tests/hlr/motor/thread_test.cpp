@@ -343,7 +343,10 @@ constexpr KnownWrongRow kKnownWrongRows[] = {
     {"three turns and a third, faces of 400 degrees", 8, true,
      "the core's outline between two turns crosses the flank's outline 4e-5 from the root edge, where that ends too, "
      "and gains a layer that its end node does not hold"},
-    {"400 degrees, one face to a flank", 6, true, "a walk falls back to sampling, and rays find it right"},
+    {"400 degrees, one face to a flank", 6, true,
+     "a cut of a flank starts on the root edge a hair behind the core's outline, and comes out from under the core's "
+     "silhouette 1e-5 from that node, where the silhouette ends on the root edge 0.01 nearer the eye: the crossing is "
+     "taken for a meeting in space and gets no jump, so the walk falls back to sampling; rays find it right"},
     {"three turns, flanks of few patches", 4, true, kNodeUnderCrest},
     {"three turns, flanks of few patches", 5, true, kNodeUnderCrest},
 };
