@@ -1,5 +1,8 @@
 // Jumps on a stretch: which of them are recorded, and by how much each changes the count of hiding faces.
 
+#include <cstdint>
+#include <optional>
+
 #include "hlr/motor/classify/classifier.h"
 #include "hlr/motor/view/view.h"
 
@@ -16,6 +19,9 @@ constexpr double kFaintestTurn = 1e-6;              ///< The last word where a s
 constexpr double kEndOnSquareSine = 1e-8;           ///< Square of the sine: the stretch runs along the view.
 constexpr double kLevelRise = 1e-14;                ///< Below this a stretch runs level in depth.
 constexpr double kLevelRiseAtContact = 1e-8;        ///< The same at a contact node.
+/// A fraction of `Tol`: a crossing nearer than this to a node in the view is taken to lie on it. Far above the rounding
+/// of where two tangents meet, and below how well a node's count tells the sides of an outline apart.
+constexpr double kOnNode = 0.1;
 
 int SignBeyond(double value, double threshold) { return std::abs(value) > threshold ? SignOf(value) : 0; }
 
@@ -101,6 +107,61 @@ bool CrossesStraightTwinOfJumpBefore(const NOXcSegment& segment, const NOXcJump&
   return twin.owner->IsStraight() && contour.owner->IsStraight() && twin.SameEnds(contour);
 }
 
+/// How far from the points of a jump, along the stretch and along the contour, the two meet in the view when each is
+/// taken as straight along its tangent there. In model units, each positive in the direction in which its stretch
+/// runs; none when the two run parallel in the view.
+struct TangentMeeting {
+  double alongStretch;
+  double alongContour;
+};
+
+std::optional<TangentMeeting> MeetAlongTangents(const NOXcSedge& stretch, const NOXcJump& jump) {
+  const NOXcSedge& contour = *jump.crossingPiece->stretch;
+  const NOXMABMathVector tangent = stretch.owner->TangentAt(jump.param);
+  const NOXMABMathVector contourTangent = contour.owner->TangentAt(jump.otherParam);
+  const NOXMABMathVector toEye = TheView().DirectionOnEdge(*stretch.owner, jump.param);
+  const double determinant = Dot(Cross(tangent, contourTangent), toEye);
+  if (std::abs(determinant) < kClearTurn) return std::nullopt;
+  const NOXMABMathVector between = contour.owner->PointAt(jump.otherParam) - stretch.owner->PointAt(jump.param);
+  return TangentMeeting{Dot(Cross(between, contourTangent), toEye) / determinant,
+                        Dot(Cross(between, tangent), toEye) / determinant};
+}
+
+/// Where a crossing that the pieces put on a node lies: they find crossings a hair beyond their ends, and put them on
+/// the end. The tangents there tell whether it lies within the stretch, beyond the node, or on the node itself.
+enum class NodeSide : std::uint8_t { kNotAtNode, kOnNode, kWithin, kBeyond };
+
+struct NodeSides {
+  NodeSide ofStretch;
+  NodeSide ofContour;
+};
+
+/// `offset` runs along the stretch from `param`, in the direction in which the stretch runs; none when the tangents
+/// cannot tell.
+NodeSide SideOfNode(const NOXcSedge& stretch, const NOXMABCrvParam& param, std::optional<double> offset) {
+  double inside = 0;
+  if (ParamDistance(param, stretch.startParam) < kMathEpsilon) {
+    inside = offset.value_or(0);
+  } else if (ParamDistance(param, stretch.endParam) < kMathEpsilon) {
+    inside = -offset.value_or(0);
+  } else {
+    return NodeSide::kNotAtNode;
+  }
+  const double margin = kOnNode * Tol();
+  return inside > margin ? NodeSide::kWithin : inside < -margin ? NodeSide::kBeyond : NodeSide::kOnNode;
+}
+
+/// For the stretch and for the contour of the jump.
+NodeSides SidesOfNodes(const NOXcSedge& stretch, const NOXcJump& jump) {
+  const NOXcSedge& contour = *jump.crossingPiece->stretch;
+  if (!stretch.owner || !contour.owner || (!EndNodeAt(stretch, jump.param) && !EndNodeAt(contour, jump.otherParam))) {
+    return {NodeSide::kNotAtNode, NodeSide::kNotAtNode};
+  }
+  const auto meeting = MeetAlongTangents(stretch, jump);
+  return {SideOfNode(stretch, jump.param, meeting ? std::optional(meeting->alongStretch) : std::nullopt),
+          SideOfNode(contour, jump.otherParam, meeting ? std::optional(meeting->alongContour) : std::nullopt)};
+}
+
 bool IsHiddenNeighbour(const NOXcSedge& contour, const NOXcSedge& stretch) {
   return contour.state == StretchState::kHidden && stretch.CommonFace(contour).region &&
          stretch.ContourSumSecondField() != 0;
@@ -130,7 +191,17 @@ bool NOXcSedge::AddJump(const NOXMABCrvParam& param, NOXcMedge* crossingPiece, c
 bool NOXcSegment::SplitAtCrossing(NOXcJump& jump) {
   const double fromStart = ParamDistance(jump.param, startParam);
   if (fromStart < kMathTolerance && RepeatsJumpBefore(*this, jump)) return false;
-  if (fromStart < kMathEpsilon && !CrossesStraightTwinOfJumpBefore(*this, jump)) change = kSpoilingChange;
+  // A crossing beyond a node of either belongs to the stretch on the other side of that node, or to none: this
+  // stretch then lies wholly on the side that its node's count holds.
+  const NodeSides sides = SidesOfNodes(*stretch, jump);
+  if (sides.ofStretch == NodeSide::kBeyond || sides.ofContour == NodeSide::kBeyond) return false;
+  // A crossing right after the start node changes the count from the node's. Other crossings at one place may not
+  // add up, and are left to sampling.
+  const bool followsStartNode =
+      sides.ofStretch == NodeSide::kWithin && ParamDistance(jump.param, stretch->startParam) < kMathEpsilon;
+  if (fromStart < kMathEpsilon && !followsStartNode && !CrossesStraightTwinOfJumpBefore(*this, jump)) {
+    change = kSpoilingChange;
+  }
   if (IsHiddenNeighbour(*jump.crossingPiece->stretch, *stretch)) return false;
 
   next = new NOXcSegment(*this);

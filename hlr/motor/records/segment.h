@@ -19,7 +19,9 @@ struct NOXcSegment : ModelRecord<NOXcSegment> {
   bool IsHidden() const { return hiddenMark != 0; }
   NOXMABCrvParam ParamAtRatio(double ratio) const { return ParamBetween(ratio, startParam, endParam); }
 
-  /// Ends the segment at the jump, works out the change of the count there, and chains the rest behind it.
+  /// Ends the segment at the jump, works out the change of the count there, and chains the rest behind it. Answers
+  /// false and splits nothing for a jump that repeats the one before, that lies in the view beyond a node of the
+  /// stretch or of its contour, or whose contour is a hidden neighbour on a face of the stretch.
   bool SplitAtCrossing(NOXcJump& jump);
 
   NOXMABCrvParam startParam;

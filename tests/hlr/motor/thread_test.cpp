@@ -330,21 +330,15 @@ struct KnownWrongRow {
   std::string_view cause;
 };
 
-// Seen within a degree of the axis, or ten degrees in perspective, a cut of a flank along its ruling starts on the
-// root edge right under the root edge of the turn above, which crosses it in the view within a hair of that node: a
-// crossing at the start of a stretch spoils its walk, and the stretch is sampled. Rays find every line right.
-constexpr std::string_view kSpoiledAtCut = "a crossing on the node of a cut spoils the walk";
 /// They must leave the list once they are right.
 constexpr KnownWrongRow kKnownWrongRows[] = {
-    {"three turns, one face to a flank", 0, false, kSpoiledAtCut},
-    {"three turns, one face to a flank", 3, true, kSpoiledAtCut},
-    {"three turns and a third, faces of 400 degrees", 0, false, kSpoiledAtCut},
     {"three turns and a third, faces of 400 degrees", 8, true,
      "the core's outline between two turns crosses the flank's outline 4e-5 from the root edge, where that ends too, "
      "and gains a layer that its end node does not hold"},
-    {"400 degrees, one face to a flank", 6, true, "a walk falls back to sampling, and rays find it right"},
-    {"three turns, flanks of few patches", 0, false, kSpoiledAtCut},
-    {"three turns, flanks of few patches", 3, true, kSpoiledAtCut},
+    {"400 degrees, one face to a flank", 6, true,
+     "a cut of a flank starts on the root edge a hair behind the core's outline, and comes out from under the core's "
+     "silhouette 1e-5 from that node, where the silhouette ends on the root edge 0.01 nearer the eye: the crossing is "
+     "taken for a meeting in space and gets no jump, so the walk falls back to sampling; rays find it right"},
 };
 
 const KnownWrongRow* FindKnownWrong(std::string_view scene, int eye, bool perspective) {

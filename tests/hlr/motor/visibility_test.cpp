@@ -317,6 +317,48 @@ TEST(Visibility, CountWalksCloseAcrossEdgesOfTouchingBoxes) {
   }
 }
 
+/// A triangular sheet behind a disc, its apex a hair outside the disc's rim in the view or a hair inside it: the two
+/// sides of the triangle that meet at the apex run out from under the rim there, or pass it just beyond their ends.
+/// Pieces find a crossing a hair beyond their ends and put it on the end, so which of the two it is must be told
+/// again, and the walk along each side must close. The sides start at the apex when it is the triangle's first
+/// corner, and end there when it is the last.
+TEST(Visibility, CountWalksCloseWhereARimPassesAHairFromACorner) {
+  constexpr double kRadius = 8;
+  constexpr double kBehind = -15;  ///< The height of the triangle; the disc lies at 0.
+  const NOXMABMathPoint centre(10, 10, 0);
+  const NOXMABMathVector outwards = UnitVector({std::cos(0.35), std::sin(0.35), 0});
+  const NOXMABMathVector across(-outwards.y, outwards.x, 0);
+  // The apex's point in the plane of the disc, moved back along its ray to the eye.
+  const auto apexFor = [&](const NOXMABHLRCamera& camera, double offset) {
+    const NOXMABMathPoint inDisc = centre + (kRadius + offset) * outwards;
+    if (camera.kind == ProjectionKind::kParallel) {
+      const NOXMABMathVector toEye = camera.eye - camera.target;
+      return inDisc + (kBehind / toEye.z) * toEye;
+    }
+    return camera.eye + ((camera.eye.z - kBehind) / camera.eye.z) * (inDisc - camera.eye);
+  };
+  const KnownShape disc = Plate({Circle(centre.x, centre.y, kRadius)});
+  for (const ProjectionKind kind : {ProjectionKind::kParallel, ProjectionKind::kPerspective}) {
+    const NOXMABHLRCamera camera = Looking({9, -6, 50}, kind, centre);
+    for (const double offset : {5e-4, -5e-4}) {
+      const NOXMABMathPoint apex = apexFor(camera, offset);
+      const Corner tip{apex.x, apex.y};
+      const NOXMABMathPoint left = apex + 10 * outwards + 4 * across;
+      const NOXMABMathPoint right = apex + 10 * outwards - 4 * across;
+      for (const bool apexFirst : {true, false}) {
+        SCOPED_TRACE(testing::Message() << "apex " << offset << " outside the rim, " << int(kind)
+                                        << (apexFirst ? ", first corner" : ", last corner"));
+        const Profile triangle = apexFirst ? Profile{tip, {right.x, right.y}, {left.x, left.y}}
+                                           : Profile{{right.x, right.y}, {left.x, left.y}, tip};
+        const KnownScene scene = {disc, Plate({triangle}).Placed(translate_transf({0, 0, kBehind}))};
+        const Drawing drawing(scene, camera);
+        EXPECT_EQ(drawing.view.fallbacks, 0);
+        EXPECT_TRUE(FindWrongSpans(drawing.view, scene).empty());
+      }
+    }
+  }
+}
+
 TEST(Visibility, OrderOfBodiesChangesNothing) {
   const auto totals = [](const DrawnView& view) {
     std::map<Visibility, double> lengths;
