@@ -6,8 +6,8 @@
 
 namespace {
 
-/// Below this sine of the angle between their normals, two faces touch: fixed, and well above what separates two
-/// coincident surfaces of bodies modelled apart.
+/// Below this sine of the angle between their normals, two faces touch, and below it between their tangents, two edges
+/// run along one another: fixed, and well above what separates coincident surfaces and edges of bodies modelled apart.
 constexpr double kTouchingFacesSine = 0.01;
 
 /// Where only lines meet, every corner is a wedge of a face whose sides and plane tell the count exactly, on a solid as
@@ -94,9 +94,30 @@ bool ContourJumpAtNode(const NOXcSedge& stretch, const NOXcCosedge& leaving, con
   return leaving.Region()->ContourSign() >= 0 && stretch.CrossesFaceBoundary(node, leaving);
 }
 
+/// Whether the stretch leaves the node along an edge of the corner's entity, on a face that touches the corner's face
+/// there: it lies on a surface of another body that coincides with the corner's, as a cup's edge lies on the ball in
+/// it. Near the node it passes behind the corner as an edge of the corner's own surface would.
+bool RunsAlongEdgeOfCorner(const NOXcSedge& stretch, const NOXcCosedge& corner, const NOXcNode& node) {
+  const NOXcEntity* entity = corner.Face()->entity;
+  if (stretch.owner->entity == entity) return false;
+  const NOXMABMathVector tangent = stretch.TangentAwayFrom(node);
+  const auto touchesCorner = [&](const NOXcCosedge& cosedge) {
+    return cosedge.pcurve && cosedge.Face() && FacesTouchAt(cosedge, corner, node);
+  };
+  return node.Links().Any([&](const NOXcSedgeToNode& link) {
+    const NOXcSedge& edge = *link.stretch;
+    if (!edge.owner || edge.owner->entity != entity || !edge.owner->Curve()) return false;
+    const NOXMABMathVector along = edge.TangentAwayFrom(node);
+    return Dot(along, tangent) > 0 && Cross(along, tangent).Norm() < kTouchingFacesSine &&
+           edge.Cosedges().Any(touchesCorner);
+  });
+}
+
 bool LeavesBehindCorner(const NOXcSedge& stretch, const NOXcCosedge& leaving, const NOXcNode& node) {
   if (node.kind == NodeKind::kPole) return ContourJumpAtNode(stretch, leaving, node);
-  if (stretch.IsOnFaceOf(leaving.Face()->face->GetSurface())) return TangentsBehindAtNode(stretch, leaving, node);
+  if (stretch.IsOnFaceOf(leaving.Face()->face->GetSurface()) || RunsAlongEdgeOfCorner(stretch, leaving, node)) {
+    return TangentsBehindAtNode(stretch, leaving, node);
+  }
   return BoundaryJumpAtNode(stretch, leaving, node);
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <string_view>
 
 #include "tests/hlr/motor/drawn_view.h"
@@ -44,12 +45,8 @@ struct KnownWrongRow {
   bool perspective;
 };
 
-/// Their walks fall back to sampling: the cup's meridian from its pole up to where the silhouettes of both spheres
-/// cross it lies on the ball's far side, and nothing takes the ball's layer off its count where it comes out from
-/// behind the ball's outline. They must leave the list once they are right.
-constexpr KnownWrongRow kKnownWrongRows[] = {
-    {"a ball in a cup", 3, true},
-};
+/// Rows whose walks fall back to sampling, or whose drawing is wrong; each must leave the list once it is right.
+constexpr std::array<KnownWrongRow, 0> kKnownWrongRows{};
 
 bool IsKnownWrong(std::string_view scene, int eye, bool perspective) {
   return std::ranges::any_of(kKnownWrongRows, [&](const KnownWrongRow& row) {
