@@ -8,6 +8,9 @@ namespace {
 constexpr double kCurvedContactReach = 1.5;  ///< Times `Tol10`: curves this close touch (straight edges: `Tol10`).
 constexpr double kRefinementReach = 60;      ///< Times `Tol10`: curves of two entities this close are shot together.
 constexpr double kClearShareOfPiece = 0.01;  ///< Of the shorter piece's length: further apart, the depth order tells.
+constexpr double kNearHalfOfPiece = 0.5;     ///< Of a piece's parameter span: the half next to one of its ends.
+constexpr double kClearSineInSpace = 0.1;    ///< Of the angle between two unit tangents: curves that clearly part.
+constexpr double kAlongSine = 0.01;          ///< The same: curves that run along one another.
 
 /// From the point of one edge to the point of the other.
 struct Separation {
@@ -29,6 +32,51 @@ bool AreInContact(const NOXcSedge& stretch, const NOXcSedge& other, double dista
   if (distance >= reach) return false;
   return HasSeveralEntities() ? stretch.IsOfOtherEntity(other)
                               : stretch.IsStripSilhouette() && other.IsStripSilhouette();
+}
+
+/// Whether the outline of the contour's body runs on from the node only along `tangent`, one way or the other: whether
+/// there is another contour of that body at the node, and every such contour leaves it so.
+bool OutlineRunsOnAlong(const NOXcNode& node, const NOXcSedge& contour, const NOXMABMathVector& tangent) {
+  bool runsOn = false;
+  for (const NOXcSedgeToNode& link : node.Links()) {
+    const NOXcSedge& next = *link.stretch;
+    if (&next == &contour || !next.owner || next.owner->entity != contour.owner->entity || next.ContourSum() == 0) {
+      continue;
+    }
+    if (!next.owner->Curve() || Cross(next.TangentAwayFrom(node), tangent).Norm() >= kAlongSine) return false;
+    runsOn = true;
+  }
+  return runsOn;
+}
+
+/// Where a contour ends on the stretch in space and its body's outline runs on from there along an edge that lies on
+/// the stretch, as a silhouette ends on the rim of its face where another body's edge lies on that rim, the two meet at
+/// that end. They meet in the view there, often tangentially, where no crossing of their pieces can be trusted. Only a
+/// crossing on the half of the contour's last piece that reaches the end is taken for that meeting, and only where the
+/// contour leaves the stretch there in space: silhouettes of two coincident surfaces run along one another and are
+/// crossed as any other lines. Where the outline runs on across the stretch, it crosses the stretch at the end.
+std::optional<CrossingParams> ContourEndOnStretch(const NOXcSedge& stretch, const NOXcMedge& contourPiece,
+                                                  const CrossingParams& crossing) {
+  const NOXcSedge& contour = *contourPiece.stretch;
+  if (!(HasSeveralEntities() ? stretch.IsOfOtherEntity(contour)
+                             : stretch.IsStripSilhouette() && contour.IsStripSilhouette())) {
+    return std::nullopt;
+  }
+  const double pieceSpan = ParamDistance(contourPiece.param, contourPiece.GetEndParam());
+  for (const bool atStart : {true, false}) {
+    if (atStart ? contourPiece.previous != nullptr : contourPiece.next != nullptr) continue;
+    const NOXMABCrvParam& end = atStart ? contour.startParam : contour.endParam;
+    if (ParamDistance(crossing.otherParam, end) > kNearHalfOfPiece * pieceSpan) continue;
+    const NOXcNode& node = atStart ? *contour.startNode : *contour.endNode;
+    const auto param = stretch.CrossEdge(node.point, kCurvedContactReach * Tol10());
+    if (!param) continue;
+    const NOXMABMathVector tangent = stretch.owner->TangentAt(*param);
+    if (Cross(tangent, contour.owner->TangentAt(end)).Norm() > kClearSineInSpace &&
+        OutlineRunsOnAlong(node, contour, tangent)) {
+      return CrossingParams{*param, end};
+    }
+  }
+  return std::nullopt;
 }
 
 /// Whether the points are further apart than the pieces can be from their curves.
@@ -82,6 +130,10 @@ DepthOrder CrossingTest(const NOXcMedge& piece, const NOXcMedge& otherPiece, Cro
   const NOXcSedge& other = *otherPiece.stretch;
   Separation separation(stretch, other, crossing);
   if (AreInContact(stretch, other, separation.distance)) return DepthOrder::kTouching;
+  if (const auto meeting = ContourEndOnStretch(stretch, otherPiece, crossing)) {
+    crossing = *meeting;
+    return DepthOrder::kTouching;
+  }
 
   if (separation.distance < kRefinementReach * Tol10() && stretch.IsOfOtherEntity(other)) {
     const auto refined = ShootCrossing(*stretch.owner, *other.owner, crossing);

@@ -52,9 +52,13 @@ bool NOXcSedge::SameEnds(const NOXcSedge& other) const {
 }
 
 bool NOXcSedge::IsTracedTwinOf(const NOXcSedge& other) const {
+  return IsSilhouette() && other.IsSilhouette() && IsTwinOf(other);
+}
+
+bool NOXcSedge::IsTwinOf(const NOXcSedge& other) const {
   const bool sameNodes = (startNode == other.startNode && endNode == other.endNode) ||
                          (startNode == other.endNode && endNode == other.startNode);
-  if (!sameNodes || !IsSilhouette() || !other.IsSilhouette() || !IsOfOtherEntity(other)) return false;
+  if (!sameNodes || !IsOfOtherEntity(other) || !owner->Curve() || !other.owner->Curve()) return false;
   return std::ranges::all_of(kTwinSamples, [&](double ratio) {
     return other.CrossEdge(PointAt(ParamBetween(ratio, startParam, endParam)), kTwinReach * Tol10()).has_value();
   });

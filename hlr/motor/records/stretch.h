@@ -134,6 +134,9 @@ struct NOXcSedge : ModelRecord<NOXcSedge> {
   /// Whether both are silhouettes of coincident surfaces of two entities, traced apart between the same two nodes.
   /// They are one line in the view, so they neither cross nor make a corner.
   bool IsTracedTwinOf(const NOXcSedge& other) const;
+  /// Whether the two are stretches of two entities between the same two nodes that lie on one another: edges of
+  /// faces that touch along them, or such silhouettes.
+  bool IsTwinOf(const NOXcSedge& other) const;
   /// How the stretch of `other` leaves `node` in the view beside this one. Where the two leave along one tangent, both
   /// are followed away from the node until they part.
   Turn TurnTowards(const NOXcCosedge& other, const NOXcNode& node) const;

@@ -6,6 +6,10 @@
 
 namespace {
 
+/// Below this sine of the angle between their normals, two faces touch, and below it between their tangents, two edges
+/// run along one another: fixed, and well above what separates coincident surfaces and edges of bodies modelled apart.
+constexpr double kTouchingFacesSine = 0.01;
+
 /// Where only lines meet, every corner is a wedge of a face whose sides and plane tell the count exactly, on a solid as
 /// on a sheet: at a vertex on the outline of a solid that is not convex, an edge may run straight behind a face there.
 /// Where curves meet on a solid, the corners are left to sampling.
@@ -13,12 +17,45 @@ bool IsPolyhedralVertex(const NOXcNode& node) {
   return !node.Links().Any([](const NOXcSedgeToNode& link) { return !link.stretch->owner->IsStraight(); });
 }
 
-bool NeedsJumps(const NOXcNode& node) {
+/// Whether an entity's faces at the node may hide its own edges there, as they may on a sheet or at a corner of flat
+/// faces. Elsewhere a solid's edges leave a node of its own in front of its faces, or on its back where the stage has
+/// hidden them already.
+bool MayHideOwnEdges(const NOXcNode& node) {
   const auto isOpen = [](const NOXcSedgeToNode& link) { return !link.stretch->owner->entity->closed; };
+  return (!motorState.modelIsManifold && node.Links().Any(isOpen)) || IsPolyhedralVertex(node);
+}
+
+bool NeedsJumps(const NOXcNode& node) {
   const auto isContour = [](const NOXcSedgeToNode& link) { return link.stretch->ContourSum() != 0; };
-  const bool mayHideOwnEdges =
-      node.IsContact() || (!motorState.modelIsManifold && node.Links().Any(isOpen)) || IsPolyhedralVertex(node);
-  return mayHideOwnEdges && node.Links().Any(isContour);
+  return (node.IsContact() || MayHideOwnEdges(node)) && node.Links().Any(isContour);
+}
+
+/// Whether the face along the cosedge and the one along `other` touch at the node, their normals parallel.
+bool FacesTouchAt(const NOXcCosedge& cosedge, const NOXcCosedge& other, const NOXcNode& node) {
+  const NOXMABMathVector normal = UnitVector(cosedge.GetNormal(cosedge.stretch->ParamAt(node)));
+  const NOXMABMathVector otherNormal = UnitVector(other.GetNormal(other.stretch->ParamAt(node)));
+  return Cross(normal, otherNormal).Norm() < kTouchingFacesSine;
+}
+
+/// Whether the stretch runs at the node as an edge of the corner's face does: it is one of its entity's, or it lies on
+/// an edge or silhouette of that entity on a face that touches the corner's face there. Then the two faces are one
+/// surface, and the corner is that surface's own.
+bool RunsAsOwnEdge(const NOXcSedge& stretch, const NOXcCosedge& corner, const NOXcNode& node) {
+  const NOXcEntity* entity = corner.Face()->entity;
+  if (stretch.owner->entity == entity) return true;
+  const auto touchesCorner = [&](const NOXcCosedge& cosedge) {
+    return cosedge.pcurve && cosedge.Face() && FacesTouchAt(cosedge, corner, node);
+  };
+  return node.Links().Any([&](const NOXcSedgeToNode& link) {
+    const NOXcSedge& twin = *link.stretch;
+    return twin.owner && twin.owner->entity == entity && stretch.IsTwinOf(twin) && twin.Cosedges().Any(touchesCorner);
+  });
+}
+
+/// Where two bodies touch, the node is one of each, and each body's corners there hide what they would hide at a node
+/// of that body alone: the edges of the other body, and their own ones only where `MayHideOwnEdges` says so.
+bool MayLeaveBehind(const NOXcSedge& stretch, const NOXcCosedge& corner, const NOXcNode& node) {
+  return !node.IsContact() || MayHideOwnEdges(node) || !RunsAsOwnEdge(stretch, corner, node);
 }
 
 bool IsDrawn(const NOXcSedge& stretch) { return stretch.owner && stretch.state != StretchState::kSeenEndOn; }
@@ -57,9 +94,30 @@ bool ContourJumpAtNode(const NOXcSedge& stretch, const NOXcCosedge& leaving, con
   return leaving.Region()->ContourSign() >= 0 && stretch.CrossesFaceBoundary(node, leaving);
 }
 
+/// Whether the stretch leaves the node along an edge of the corner's entity, on a face that touches the corner's face
+/// there: it lies on a surface of another body that coincides with the corner's, as a cup's edge lies on the ball in
+/// it. Near the node it passes behind the corner as an edge of the corner's own surface would.
+bool RunsAlongEdgeOfCorner(const NOXcSedge& stretch, const NOXcCosedge& corner, const NOXcNode& node) {
+  const NOXcEntity* entity = corner.Face()->entity;
+  if (stretch.owner->entity == entity) return false;
+  const NOXMABMathVector tangent = stretch.TangentAwayFrom(node);
+  const auto touchesCorner = [&](const NOXcCosedge& cosedge) {
+    return cosedge.pcurve && cosedge.Face() && FacesTouchAt(cosedge, corner, node);
+  };
+  return node.Links().Any([&](const NOXcSedgeToNode& link) {
+    const NOXcSedge& edge = *link.stretch;
+    if (!edge.owner || edge.owner->entity != entity || !edge.owner->Curve()) return false;
+    const NOXMABMathVector along = edge.TangentAwayFrom(node);
+    return Dot(along, tangent) > 0 && Cross(along, tangent).Norm() < kTouchingFacesSine &&
+           edge.Cosedges().Any(touchesCorner);
+  });
+}
+
 bool LeavesBehindCorner(const NOXcSedge& stretch, const NOXcCosedge& leaving, const NOXcNode& node) {
   if (node.kind == NodeKind::kPole) return ContourJumpAtNode(stretch, leaving, node);
-  if (stretch.IsOnFaceOf(leaving.Face()->face->GetSurface())) return TangentsBehindAtNode(stretch, leaving, node);
+  if (stretch.IsOnFaceOf(leaving.Face()->face->GetSurface()) || RunsAlongEdgeOfCorner(stretch, leaving, node)) {
+    return TangentsBehindAtNode(stretch, leaving, node);
+  }
   return BoundaryJumpAtNode(stretch, leaving, node);
 }
 
@@ -72,7 +130,9 @@ void AddJumpsBehindCorner(const NOXcNode& node, const NOXcSedge& one, const NOXc
     if (stretch.SameEnds(one) || stretch.SameEnds(other) || stretch.IsTracedTwinOf(one) ||
         stretch.IsTracedTwinOf(other))
       continue;
-    if (LeavesBehindCorner(stretch, *corner.following, node)) stretch.AddJump(stretch.ParamAt(node), nullptr, {});
+    if (MayLeaveBehind(stretch, *corner.following, node) && LeavesBehindCorner(stretch, *corner.following, node)) {
+      stretch.AddJump(stretch.ParamAt(node), nullptr, {});
+    }
   }
 }
 

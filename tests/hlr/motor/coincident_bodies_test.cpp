@@ -1,10 +1,11 @@
-// Bodies that touch along a whole surface of revolution: a pin in a bore of its own radius, a plug in a countersink of
-// its own angle, a ball in a cup of its own sphere. The rim of the outer body lies on the inner one's face and meets
+// Bodies that touch along a whole surface of revolution: a pin in a bore of its own radius, plugs in countersinks of
+// their own angles, a ball in a cup of its own sphere. The rim of the outer body lies on the inner one's face and meets
 // the silhouettes of both tangentially in the view, where no crossing is found; the count must still change there.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <string_view>
 
 #include "tests/hlr/motor/drawn_view.h"
@@ -27,6 +28,9 @@ std::vector<CoincidentScene> CoincidentScenes() {
       {"a plug in a countersink",
        {Turned({{3, -4}, {12, -4}, {12, 6}, {6, 6}, {3, 0}}), Turned({{0, 0}, {3, 0}, {7, 8}, {0, 8}})},
        {0, 0, 2}},
+      {"a plug in a steep countersink",
+       {Turned({{2, -4}, {12, -4}, {12, 6}, {8, 6}, {2, 0}}), Turned({{0, 0}, {2, 0}, {9, 7}, {0, 7}})},
+       {0, 0, 2}},
       {"a ball in a cup",
        {Turned({{0, -3}, {9, -3}, {9, 6}, {6, 6, 1}, {0, 0}}), Turned({{0, 0, 1}, {0, 12}})},
        {0, 0, 5}},
@@ -41,14 +45,8 @@ struct KnownWrongRow {
   bool perspective;
 };
 
-/// Their walks fall back to sampling: where the rim of the countersink's hole meets the plug's bottom edge, and where
-/// a perspective view puts the ball's silhouette across the rim without a node. They must leave the list once they
-/// are right.
-constexpr KnownWrongRow kKnownWrongRows[] = {
-    {"a plug in a countersink", 2, false},
-    {"a ball in a cup", 2, true},
-    {"a ball in a cup", 3, true},
-};
+/// Rows whose walks fall back to sampling, or whose drawing is wrong; each must leave the list once it is right.
+constexpr std::array<KnownWrongRow, 0> kKnownWrongRows{};
 
 bool IsKnownWrong(std::string_view scene, int eye, bool perspective) {
   return std::ranges::any_of(kKnownWrongRows, [&](const KnownWrongRow& row) {
