@@ -9,6 +9,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -113,7 +114,8 @@ std::string Box::Text() const {
 struct Scene {
   std::string text;
   std::vector<SolidDepth> solids;
-  std::vector<std::pair<NOXposition, NOXposition>> edges;  ///< Whose drawing is checked.
+  std::vector<std::pair<NOXposition, NOXposition>> edges;       ///< Whose drawing is checked.
+  std::vector<std::function<NOXposition(double)>> curves = {};  ///< So are these, from 0 to 1.
 };
 
 /// Whether the line of sight from a point passes through a solid, deeper than a hair.
@@ -136,9 +138,13 @@ double WrongLength(const Scene& scene, const View& view, double tolerance) {
   constexpr int kSamples = 500;
   const PaperProjection project(view);
   const Drawing drawing = DrawModel(ParseModel(scene.text), view).drawing;
-  double wrong = 0;
+  std::vector<std::function<NOXposition(double)>> curves = scene.curves;
   for (const auto& edge : scene.edges) {
-    const auto at = [&](int k) { return interpolate((k + 0.5) / kSamples, edge.first, edge.second); };
+    curves.emplace_back([&edge](double t) { return interpolate(t, edge.first, edge.second); });
+  }
+  double wrong = 0;
+  for (const auto& curve : curves) {
+    const auto at = [&](int k) { return curve((k + 0.5) / kSamples); };
     std::vector<bool> hidden(kSamples);
     for (int k = 0; k < kSamples; ++k) hidden[k] = IsHidden(at(k), view, scene.solids);
     for (int k = 1; k + 1 < kSamples; ++k) {
@@ -155,6 +161,7 @@ double WrongLength(const Scene& scene, const View& view, double tolerance) {
 
 constexpr double kTolerance = 0.2;
 constexpr double kQuarterTurn = 1.5707963267948966;
+constexpr double kHalfTurn = 2 * kQuarterTurn;
 
 /// A bar behind the target, square across, whose ridge nearest the eye lies in the plane through the origin
 /// square to `normal`, as does the line of sight `toEye`; and the view along it.
@@ -470,6 +477,197 @@ TEST(LayeredSight, AFilletsSilhouetteEndingOnTheBlendsBesideIt) {
                               {[&](const NOXposition& p) { return slab.Depth(p); }},
                               {FarRoundingSilhouette(slab, view)}};
             EXPECT_LE(WrongLength(scene, view, kTolerance), kAllowedWrongInk * kTolerance);
+          }
+        }
+      }
+    }
+  }
+}
+
+/// A disc whose top edge is rounded off by a torus, cut along meridians into patches of equal turn, the first from
+/// +x. Every other patch comes from a modeller that fits its blends only within a tolerance.
+struct RoundedDisc {
+  double radius;
+  double fillet;
+  double height;
+  int patches;
+  /// By which the tubes of the odd patches are raised: the edges that they share lie up to this far inside them, and
+  /// their normals there lean from those of the patches beside them by up to `gap / fillet`.
+  double gap;
+  bool splinePatches = false;  ///< The patches as rational splines, whose silhouettes are traced.
+
+  NOXvector Out(int i) const {
+    const double angle = 2 * kHalfTurn * i / patches;
+    return {std::cos(angle), std::sin(angle), 0};
+  }
+  double Raise(int i) const { return i % 2 == 1 ? gap : 0.0; }
+
+  double Depth(const NOXposition& p) const {
+    const double inPlan = radius - std::hypot(p.x(), p.y());
+    const double belowRounding = height - fillet;
+    if (p.z() <= belowRounding) return std::min({inPlan, p.z(), height - p.z()});
+    if (inPlan >= fillet) return height - p.z();
+    return fillet - std::hypot(fillet - inPlan, p.z() - belowRounding);
+  }
+
+  /// Where the rounding meets the line of sight at plan angle `angle`, or nothing where it does not.
+  std::optional<NOXposition> SilhouetteAt(double angle, const View& view) const {
+    const NOXvector out(std::cos(angle), std::sin(angle), 0);
+    const NOXposition tube = NOXposition(0, 0, height - fillet) + (radius - fillet) * out;
+    const NOXvector sight = view.perspective ? view.eye - tube : view.eye - view.target;
+    const double a = dot(sight, out);
+    const double b = sight.z();
+    const double offset = view.perspective ? std::acos(fillet / std::hypot(a, b)) : kQuarterTurn;
+    const double section = std::atan2(b, a) - offset;
+    if (section < 0 || section > kQuarterTurn) return std::nullopt;
+    return tube + fillet * (std::cos(section) * out + NOXvector(0, 0, std::sin(section)));
+  }
+
+  std::string Text() const;
+
+ private:
+  void WritePatchSurface(std::ostream& out, int i) const;
+};
+
+/// Patch i of the rounding. As a spline, it is the quarter of the tube's section, from the side to the top, turned
+/// through the patch's turn: both arcs are rational, and their product is exact.
+void RoundedDisc::WritePatchSurface(std::ostream& out, int i) const {
+  const NOXposition centre(0, 0, height - fillet + Raise(i));
+  if (!splinePatches) {
+    out << "face forward torus";
+    Write(out, centre);
+    Write(out, NOXvector(0, 0, 1));
+    Write(out, Out(i));
+    out << ' ' << radius - fillet << ' ' << fillet;
+    return;
+  }
+  const double halfStep = kHalfTurn / patches;
+  const double sectionWeights[] = {1, 0.70710678118654752, 1};
+  const double turnWeights[] = {1, std::cos(halfStep), 1};
+  const double sectionX[] = {1, 1, 0};  // The section's quarter circle, outwards and up.
+  const double sectionZ[] = {0, 1, 1};
+  const NOXvector middle = (1 / std::cos(halfStep)) * normalise(Out(i) + Out(i + 1));
+  const NOXvector turn[] = {Out(i), middle, Out(i + 1)};
+  // Along u the section, along v the turn: their normal points into the tube, which is out of the disc reversed.
+  out << "face reversed spline 2 2 3 3 0 0 0 1 1 1 0 0 0 1 1 1";
+  for (int row = 0; row < 3; ++row) {
+    for (int column = 0; column < 3; ++column) {
+      Write(out, centre + (radius - fillet + fillet * sectionX[row]) * turn[column] +
+                     NOXvector(0, 0, fillet * sectionZ[row]));
+      out << ' ' << sectionWeights[row] * turnWeights[column];
+    }
+  }
+}
+
+std::string RoundedDisc::Text() const {
+  std::ostringstream out;
+  out.precision(17);
+  const NOXvector up(0, 0, 1);
+  const double step = 2 * kHalfTurn / patches;
+  out << "body solid\n";
+  const auto lower = [&](int i) { return 1 + i % patches; };
+  const auto upper = [&](int i) { return 1 + patches + i % patches; };
+  for (int i = 0; i < patches; ++i) {
+    out << "vertex " << lower(i);
+    Write(out, NOXposition(0, 0, height - fillet) + radius * Out(i));
+    out << '\n';
+  }
+  for (int i = 0; i < patches; ++i) {
+    out << "vertex " << upper(i);
+    Write(out, NOXposition(0, 0, height) + (radius - fillet) * Out(i));
+    out << '\n';
+  }
+  const int base = 2 * patches + 1;
+  out << "vertex " << base;
+  Write(out, NOXposition(radius, 0, 0));
+  // Edges: the lower arcs, the upper arcs, the meridians, then the bottom circle.
+  const auto lowerArc = [&](int i) { return 1 + i; };
+  const auto upperArc = [&](int i) { return 1 + patches + i; };
+  const auto meridian = [&](int i) { return 1 + 2 * patches + i % patches; };
+  for (int i = 0; i < patches; ++i) {
+    out << "\nedge " << lowerArc(i) << ' ' << lower(i) << ' ' << lower(i + 1) << " ellipse 0 " << step;
+    Write(out, NOXposition(0, 0, height - fillet));
+    Write(out, up);
+    Write(out, radius * Out(i));
+    out << " 1";
+  }
+  for (int i = 0; i < patches; ++i) {
+    out << "\nedge " << upperArc(i) << ' ' << upper(i) << ' ' << upper(i + 1) << " ellipse 0 " << step;
+    Write(out, NOXposition(0, 0, height));
+    Write(out, up);
+    Write(out, (radius - fillet) * Out(i));
+    out << " 1";
+  }
+  for (int i = 0; i < patches; ++i) {
+    out << "\nedge " << meridian(i) << ' ' << lower(i) << ' ' << upper(i) << " ellipse 0 " << kQuarterTurn;
+    Write(out, NOXposition(0, 0, height - fillet) + (radius - fillet) * Out(i));
+    Write(out, -cross(up, Out(i)));
+    Write(out, fillet * Out(i));
+    out << " 1";
+  }
+  const int bottom = 3 * patches + 1;
+  out << "\nedge " << bottom << ' ' << base << ' ' << base << " ellipse 0 " << 2 * kHalfTurn << " 0 0 0 0 0 1 "
+      << radius << " 0 0 1\n";
+  out << "face forward plane 0 0 " << height << " 0 0 1 1 0 0 loop";
+  for (int i = 0; i < patches; ++i) out << ' ' << upperArc(i);
+  out << "\nface reversed plane 0 0 0 0 0 1 1 0 0 loop " << -bottom;
+  out << "\nface forward cone 0 0 0 0 0 1 " << radius << " 0 0 1 0 loop " << bottom << " loop";
+  for (int i = patches - 1; i >= 0; --i) out << ' ' << -lowerArc(i);
+  for (int i = 0; i < patches; ++i) {
+    out << '\n';
+    WritePatchSurface(out, i);
+    out << " loop " << lowerArc(i) << ' ' << meridian(i + 1) << ' ' << -upperArc(i) << ' ' << -meridian(i);
+  }
+  out << '\n';
+  return out.str();
+}
+
+/// The silhouette of the rounding on the side away from the eye, from 0 to 1, a little short of where it leaves the
+/// rounding at each end.
+std::function<NOXposition(double)> FarRoundingSilhouette(const RoundedDisc& disc, const View& view) {
+  constexpr int kScanSteps = 720;
+  constexpr double kShortOfEnd = 0.05;
+  const NOXvector sight = view.eye - view.target;
+  const double far = std::atan2(-sight.y(), -sight.x());
+  double first = far;
+  double last = far;
+  for (int k = 0; k <= kScanSteps; ++k) {
+    const double angle = far - kHalfTurn + 2 * kHalfTurn * k / kScanSteps;
+    if (!disc.SilhouetteAt(angle, view)) continue;
+    first = std::min(first, angle);
+    last = std::max(last, angle);
+  }
+  first += kShortOfEnd;
+  last -= kShortOfEnd;
+  return [&disc, view, first, last](double t) { return *disc.SilhouetteAt(first + t * (last - first), view); };
+}
+
+// Seen from above on one side, the rounding of a disc has a silhouette on the side away from the eye, which runs over
+// the patches and ends on the meridians between them. Where a patch beside it was fitted with a gap, the silhouette's
+// end on it is no node of the patch's own silhouette, and the line of sight from there runs out of that patch a little
+// ahead, having stayed as near it as the gap: a touch, not a layer. As the rounding bends away from the eye, the lines
+// of sight from both ends of a patch's silhouette run into the patches beside it; counted as layers, they would leave
+// the whole of it hidden. The silhouette is seen, whether the patches are tori or rational splines.
+TEST(LayeredSight, ARoundingsSilhouetteEndingOnPatchesFittedWithAGap) {
+  for (const bool splinePatches : {false, true}) {
+    for (const int patches : {12, 24}) {
+      for (const double gap : {0.0, 1e-3, 5e-3}) {
+        const RoundedDisc disc{30, 3, 12, patches, gap, splinePatches};
+        for (const double elevation : {0.45, 1.1}) {
+          for (const double swing : {0.1, -0.2}) {
+            for (const bool perspective : {false, true}) {
+              const NOXvector toEye(std::sin(swing) * std::cos(elevation), -std::cos(swing) * std::cos(elevation),
+                                    std::sin(elevation));
+              const View view{NOXposition(0, 0, 0) + 300 * toEye, NOXposition(0, 0, 0), perspective};
+              SCOPED_TRACE(testing::Message() << patches << (splinePatches ? " spline" : "")
+                                              << " patches, fitted with a gap of " << gap << ", elevation " << elevation
+                                              << ", swung by " << swing << (perspective ? ", in perspective" : ""));
+              const Scene scene{disc.Text(),
+                                {[&](const NOXposition& p) { return disc.Depth(p); }},
+                                {},
+                                {FarRoundingSilhouette(disc, view)}};
+              EXPECT_LE(WrongLength(scene, view, kTolerance), kAllowedWrongInk * kTolerance);
+            }
           }
         }
       }

@@ -25,6 +25,9 @@ constexpr double kEdgeOnCosine = 0.001;  ///< Below this the line of sight touch
 constexpr int kTouchSteps = 8;  ///< Places from a node's own to a hit near it, where a touching surface must follow.
 /// Below this the face is taken to be edge-on at a node where a tangent neighbour's silhouette ends.
 constexpr double kTangentCosine = 0.01;
+/// Of the model's size: the largest gap between a node's edge and its face that a touch allows for, as models from
+/// other modellers leave.
+constexpr double kLargestGapShare = 1e-3;
 
 // How far a surface point lies ahead of the point, in the tolerances of the classification.
 constexpr double kOnSurfaceLead = 10;  ///< Less than this: the point lies on the surface.
@@ -59,7 +62,7 @@ class SampledClassification {
   void ShootFinally();
   int CountFinalHit(const NOXMABSurParam& uv, double lead) const;
   std::optional<NOXMABSurParam> NodeParamOnFace() const;
-  bool IsTouch(const NOXMABSurParam& uv, double lead) const;
+  bool IsTouch(const NOXMABSurParam& uv) const;
   bool EndsTangentSilhouette() const;
 
   const SampleGrid& grid_;
@@ -134,7 +137,7 @@ void SampledClassification::Weigh(int i, int j, const Location& location) {
   if (point_.inView.z + kLeastLead > location.depth) return;
   if (!CrossesAsRegionFaces(location.uv) || !IsNewLayer(i, j, location)) return;
   // Also when shooting placed it: Newton's iteration may leave the cell, and the region, for another layer.
-  if (HoldsHit(location.uv) && !IsTouch(location.uv, lead)) ++layers_.inFront;
+  if (HoldsHit(location.uv) && !IsTouch(location.uv)) ++layers_.inFront;
 }
 
 /// A region between silhouettes faces the eye one way throughout. Where a traced silhouette strays from the true
@@ -267,7 +270,7 @@ int SampledClassification::CountFinalHit(const NOXMABSurParam& uv, double lead) 
   if (lead <= kClearLead * tolerance_) return 0;
   if (!point_.onLoop && !point_.onFace) return HoldsHit(uv) ? 1 : 0;
 
-  if (IsTouch(uv, lead)) return 0;
+  if (IsTouch(uv)) return 0;
   double limit = kWellAheadLead * tolerance_;
   if (point_.onOwnSilhouette || EndsTangentSilhouette()) {
     limit *= point_.node && point_.node->IsCusp() ? kNearOwnCuspFactor : kOnOwnSilhouetteFactor;
@@ -289,19 +292,24 @@ std::optional<NOXMABSurParam> SampledClassification::NodeParamOnFace() const {
 }
 
 /// The line of sight from a node of the face may leave it along the face's tangent plane, as where a tangent
-/// neighbour's silhouette ends on the edge between them. It then stays within `Tol10` of the surface for a while, and
-/// as the node lies a little off the surface, may meet it there: a hit near the node that the surface reaches from the
-/// node's own place without leaving the line of sight by more than that is a touch, not a layer.
-bool SampledClassification::IsTouch(const NOXMABSurParam& uv, double lead) const {
-  if (!point_.node || !point_.onFace || lead >= kWellAheadLead * tolerance_) return false;
+/// neighbour's silhouette ends on the edge between them. It then stays near the surface for a while, and as the node
+/// lies a little off the surface, may meet it there: a hit that the surface reaches from the node's own place without
+/// leaving the line of sight by more than `Tol10` beyond the node's own distance from it is a touch, not a layer. That
+/// distance is the gap between the node's edge and the face, which a blend fitted by another modeller leaves; it is
+/// taken up to `kLargestGapShare` of the model's size.
+bool SampledClassification::IsTouch(const NOXMABSurParam& uv) const {
+  if (!point_.node || !point_.onFace) return false;
   const std::optional<NOXMABSurParam> own = NodeParamOnFace();
   if (!own) return false;
   const NOXMABHLRSurface& surface = region_.face->Surface();
   const NOXMABMathVector toEye = TheView().DirectionAt(point_.point);
+  const auto offSight = [&](const NOXMABSurParam& at) {
+    return Cross(surface.EvalPoint(at) - point_.point, toEye).Norm();
+  };
+  const double reach = Tol10() + std::min(offSight(*own), kLargestGapShare * motorState.modelSize);
   for (int k = 0; k <= kTouchSteps; ++k) {
     const double ratio = static_cast<double>(k) / kTouchSteps;
-    const NOXMABSurParam between(ratio, ratio, uv, *own);
-    if (Cross(surface.EvalPoint(between) - point_.point, toEye).SquareNorm() > Tol10() * Tol10()) return false;
+    if (offSight(NOXMABSurParam(ratio, ratio, uv, *own)) > reach) return false;
   }
   return true;
 }
