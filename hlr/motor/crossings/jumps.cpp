@@ -90,6 +90,34 @@ bool RepeatsJumpBefore(const NOXcSegment& segment, const NOXcJump& jump) {
          ParamDistance(earlier->otherParam, jump.otherParam) < contour->ParamTolerance();
 }
 
+/// The end node of the crossed contour at which the jump lies, if it lies at one.
+const NOXcNode* ContourEndAt(const NOXcJump& jump) {
+  const NOXcSedge& contour = *jump.crossingPiece->stretch;
+  for (const NOXcNode* node : {contour.startNode, contour.endNode}) {
+    if (ParamDistance(jump.otherParam, contour.ParamAt(*node)) < contour.ParamTolerance()) return node;
+  }
+  return nullptr;
+}
+
+int ContoursAt(const NOXcNode& node) {
+  int count = 0;
+  for (const NOXcSedgeToNode& link : node.Links()) count += link.stretch->ContourSum() != 0 ? 1 : 0;
+  return count;
+}
+
+/// Where a contour goes on from one stretch into the next, an edge that passes behind their common node crosses the
+/// pieces on both sides of it there, and the two jumps end up side by side. When both crossings change the count alike,
+/// the edge passes behind the contour once; when they cancel, it only touches a corner of it, and both stay. Where more
+/// contours meet, which of the crossings belong together is not told, and the walk is left to find out.
+bool CrossesOnAtNodeOfJumpBefore(const NOXcSegment& segment, const NOXcJump& jump) {
+  const NOXcJump* earlier = JumpBefore(segment);
+  const NOXcSedge& stretch = *segment.stretch;
+  if (!earlier || earlier->crossingPiece->stretch == jump.crossingPiece->stretch) return false;
+  const NOXcNode* node = ContourEndAt(jump);
+  if (!node || node != ContourEndAt(*earlier) || ContoursAt(*node) != 2) return false;
+  return ChangeAt(stretch, jump) == ChangeAt(stretch, *earlier);
+}
+
 /// Where two bodies touch along a straight edge, the edges of both lie on one another and are crossed at the same
 /// point. The count changes once for each and only the sum tells, so the crossing is no sign of a walk gone astray.
 /// Curves that lie on one another are left to sampling: there the count may take the wrong side of the contact.
@@ -130,6 +158,7 @@ bool NOXcSedge::AddJump(const NOXMABCrvParam& param, NOXcMedge* crossingPiece, c
 bool NOXcSegment::SplitAtCrossing(NOXcJump& jump) {
   const double fromStart = ParamDistance(jump.param, startParam);
   if (fromStart < kMathTolerance && RepeatsJumpBefore(*this, jump)) return false;
+  if (fromStart < stretch->ParamTolerance() && CrossesOnAtNodeOfJumpBefore(*this, jump)) return false;
   if (fromStart < kMathEpsilon && !CrossesStraightTwinOfJumpBefore(*this, jump)) change = kSpoilingChange;
   if (IsHiddenNeighbour(*jump.crossingPiece->stretch, *stretch)) return false;
 
