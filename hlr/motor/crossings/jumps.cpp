@@ -72,11 +72,15 @@ int ChangeAt(const NOXcSedge& stretch, const NOXcJump& jump) {
   return divergeInSpace ? SignBeyond(turn, kFaintestTurn) * contour.ContourSum() : 0;
 }
 
-/// The jump that ends the segment before this one, if any.
-const NOXcJump* JumpBefore(const NOXcSegment& segment) {
-  const NOXcSegment* before = Chain(segment.stretch->owner->firstSegment).Find([&](const NOXcSegment& other) {
+NOXcSegment* SegmentBefore(const NOXcSegment& segment) {
+  return Chain(segment.stretch->owner->firstSegment).Find([&](const NOXcSegment& other) {
     return other.next == &segment;
   });
+}
+
+/// The jump that ends the segment before this one, if any.
+const NOXcJump* JumpBefore(const NOXcSegment& segment) {
+  const NOXcSegment* before = SegmentBefore(segment);
   return before ? before->endJump : nullptr;
 }
 
@@ -106,16 +110,21 @@ int ContoursAt(const NOXcNode& node) {
 }
 
 /// Where a contour goes on from one stretch into the next, an edge that passes behind their common node crosses the
-/// pieces on both sides of it there, and the two jumps end up side by side. When both crossings change the count alike,
-/// the edge passes behind the contour once; when they cancel, it only touches a corner of it, and both stay. Where more
-/// contours meet, which of the crossings belong together is not told, and the walk is left to find out.
-bool CrossesOnAtNodeOfJumpBefore(const NOXcSegment& segment, const NOXcJump& jump) {
-  const NOXcJump* earlier = JumpBefore(segment);
-  const NOXcSedge& stretch = *segment.stretch;
+/// pieces on both sides of it there, and the two jumps end up side by side. They make one crossing: when they change
+/// the count alike, the edge passes behind the contour once; when they cancel, it only touches a corner of the
+/// contour, and the count does not change there. Where more contours meet, which of the crossings belong together is
+/// not told, and the walk is left to find out. Answers whether the jump is taken up by the one before it.
+bool JoinsCrossingAtNodeBefore(const NOXcSegment& segment, const NOXcJump& jump) {
+  NOXcSegment* before = SegmentBefore(segment);
+  const NOXcJump* earlier = before ? before->endJump : nullptr;
   if (!earlier || earlier->crossingPiece->stretch == jump.crossingPiece->stretch) return false;
   const NOXcNode* node = ContourEndAt(jump);
   if (!node || node != ContourEndAt(*earlier) || ContoursAt(*node) != 2) return false;
-  return ChangeAt(stretch, jump) == ChangeAt(stretch, *earlier);
+  const NOXcSedge& stretch = *segment.stretch;
+  const int change = ChangeAt(stretch, jump);
+  const int earlierChange = ChangeAt(stretch, *earlier);
+  if (change == -earlierChange) before->change = 0;
+  return change == earlierChange || change == -earlierChange;
 }
 
 /// Where two bodies touch along a straight edge, the edges of both lie on one another and are crossed at the same
@@ -158,7 +167,7 @@ bool NOXcSedge::AddJump(const NOXMABCrvParam& param, NOXcMedge* crossingPiece, c
 bool NOXcSegment::SplitAtCrossing(NOXcJump& jump) {
   const double fromStart = ParamDistance(jump.param, startParam);
   if (fromStart < kMathTolerance && RepeatsJumpBefore(*this, jump)) return false;
-  if (fromStart < stretch->ParamTolerance() && CrossesOnAtNodeOfJumpBefore(*this, jump)) return false;
+  if (fromStart < stretch->ParamTolerance() && JoinsCrossingAtNodeBefore(*this, jump)) return false;
   if (fromStart < kMathEpsilon && !CrossesStraightTwinOfJumpBefore(*this, jump)) change = kSpoilingChange;
   if (IsHiddenNeighbour(*jump.crossingPiece->stretch, *stretch)) return false;
 

@@ -362,6 +362,33 @@ TEST(Visibility, CountWalksCloseBehindTheEndsOfTheOutlineOfACutBall) {
   }
 }
 
+/// An edge behind a cube that passes behind a corner of it in the view, turned about the line of sight through that
+/// corner. Where the corner is on the outline, the edge either passes behind it into the cube's outline, crossing one
+/// of the two edges there, or touches the outline at the corner, crossing both with changes that cancel.
+TEST(Visibility, CountWalksCloseBehindTheCornersOfACube) {
+  const NOXMABMathPoint target(5, 5, 5);
+  const NOXunit_vector fromTarget = normalise(NOXvector(1, 2, 3));
+  const NOXposition eye = NOXposition(target.x, target.y, target.z) + 200 * fromTarget;
+  for (const ProjectionKind kind : {ProjectionKind::kParallel, ProjectionKind::kPerspective}) {
+    const bool isParallel = kind == ProjectionKind::kParallel;
+    for (int bits = 0; bits < 8; ++bits) {
+      const NOXposition corner((bits & 1) * 10.0, (bits >> 1 & 1) * 10.0, (bits >> 2 & 1) * 10.0);
+      const NOXunit_vector toEye = isParallel ? fromTarget : normalise(eye - corner);
+      const NOXunit_vector across = normalise(cross(toEye, NOXvector(0.1, 0.2, 1)));
+      for (const double roll : {0.0, 1.0, 2.0, 3.0}) {
+        SCOPED_TRACE(testing::Message() << "corner " << bits << ", turned by " << roll
+                                        << (isParallel ? ", parallel" : ", perspective"));
+        const NOXunit_vector along = normalise(std::cos(roll) * across + std::sin(roll) * cross(toEye, across));
+        const KnownScene scene = {kCube, RidgedBar(corner - 40 * toEye, along, toEye, 30, 6)};
+        const Drawing drawing(
+            scene, Looking(200 * NOXMABMathVector(fromTarget.x(), fromTarget.y(), fromTarget.z()), kind, target));
+        EXPECT_EQ(drawing.view.fallbacks, 0);
+        EXPECT_LT(TotalLength(FindWrongSpans(drawing.view, scene)), 0.1);
+      }
+    }
+  }
+}
+
 TEST(Visibility, OrderOfBodiesChangesNothing) {
   const auto totals = [](const DrawnView& view) {
     std::map<Visibility, double> lengths;
