@@ -190,17 +190,6 @@ NOXvector Turned(const NOXvector& v, const NOXunit_vector& axis, double angle) {
   return std::cos(angle) * v + std::sin(angle) * cross(axis, v) + (1 - std::cos(angle)) * dot(axis, v) * axis;
 }
 
-/// A row of the torus's table that is drawn wrong: the ridge, which lies on a meridian cut in the view, passes behind
-/// the tube's inner silhouette right where that cut meets it, and no change of count is found there. It must leave
-/// the list once it is right.
-struct KnownWrongRow {
-  double angle;
-  double roll;
-  bool perspective;
-  double half;
-};
-constexpr KnownWrongRow kKnownWrongTorusRows[] = {{1.2, 0.5, true, 30}};
-
 // A torus is cut round its tube along its equators and round its axis along two meridians. Seen along a line in the
 // plane of a cut, a bar behind it is hidden where its ridge, lying in that plane too, is seen through the cut. The
 // scene is turned about the line of sight, so that the cut runs across the view at several slopes.
@@ -209,7 +198,8 @@ TEST(LayeredSight, ThroughTheCutOfATorusInThePlaneOfTheCut) {
   constexpr double kMinor = 12;
   const NOXunit_vector equators(0, 0, 1);
   const NOXunit_vector meridians(0, 1, 0);
-  for (const auto& cut : {std::pair{equators, 0.0}, {equators, 0.3}, {meridians, 0.0}, {meridians, 1.2}}) {
+  for (const auto& cut :
+       {std::pair{equators, 0.0}, {equators, 0.3}, {meridians, 0.0}, {meridians, 0.7}, {meridians, 1.2}}) {
     const auto& [normal, angle] = cut;
     const NOXvector inPlane = normal.z() > 0.5 ? NOXvector(0, 1, 0) : NOXvector(1, 0, 0);
     const NOXunit_vector toEye = normalise(std::cos(angle) * inPlane + std::sin(angle) * cross(normal, inPlane));
@@ -237,11 +227,7 @@ TEST(LayeredSight, ThroughTheCutOfATorusInThePlaneOfTheCut) {
           const Scene scene{torus.str() + row.bar.Text(),
                             {torusDepth, [&](const NOXposition& p) { return row.bar.Depth(p); }},
                             {row.ridge}};
-          const bool isKnownWrong = std::ranges::any_of(kKnownWrongTorusRows, [&](const KnownWrongRow& wrong) {
-            return wrong.angle == cut.second && wrong.roll == roll && wrong.perspective == perspective &&
-                   wrong.half == half;
-          });
-          EXPECT_EQ(WrongLength(scene, row.view, kTolerance) <= kAllowedWrongInk * kTolerance, !isKnownWrong);
+          EXPECT_LE(WrongLength(scene, row.view, kTolerance), kAllowedWrongInk * kTolerance);
         }
       }
     }

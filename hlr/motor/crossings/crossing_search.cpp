@@ -26,6 +26,12 @@ double MarginBetween(const NOXcMedge& piece, const NOXcFiledPiece& contour) {
   return EndsAtContact(piece) ? Tol() : 0;
 }
 
+/// How far from a contour piece's box the chord of a straight piece may pass and still be crossed with it. A chord
+/// through a corner of the box meets it only up to the rounding of view coordinates, which grows with the model's size;
+/// and the corner is often the end of the contour, where the box of the next contour piece is met across the corner
+/// just as doubtfully.
+double CornerMargin() { return kMathTolerance * motorState.modelSize; }
+
 /// No margin between two pieces is wider. Boxes farther apart are told apart without going to the pieces' records.
 double WidestMargin() { return HasSeveralEntities() ? std::max(Tol(), Tol10()) : 0; }
 
@@ -37,7 +43,8 @@ struct Probe {
 
   bool MayCross(const NOXcFiledPiece& contour) const {
     return box.Overlaps2D(contour.box, WidestMargin()) && box.Overlaps2D(contour.box, MarginBetween(piece, contour)) &&
-           (piece.IsCurved() || contour.box.IsIntersectingSegment2D(piece.viewStart, piece.ViewEnd())) &&
+           (piece.IsCurved() ||
+            contour.box.IsIntersectingSegment2D(piece.viewStart, piece.ViewEnd(), CornerMargin())) &&
            piece.stretch->Adjacent(*contour.stretch);
   }
 

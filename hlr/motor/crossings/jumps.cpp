@@ -78,11 +78,15 @@ int ChangeAt(const NOXcSedge& stretch, const NOXcJump& jump) {
   return divergeInSpace ? SignBeyond(turn, kFaintestTurn) * contour.ContourSum() : 0;
 }
 
-/// The jump that ends the segment before this one, if any.
-const NOXcJump* JumpBefore(const NOXcSegment& segment) {
-  const NOXcSegment* before = Chain(segment.stretch->owner->firstSegment).Find([&](const NOXcSegment& other) {
+NOXcSegment* SegmentBefore(const NOXcSegment& segment) {
+  return Chain(segment.stretch->owner->firstSegment).Find([&](const NOXcSegment& other) {
     return other.next == &segment;
   });
+}
+
+/// The jump that ends the segment before this one, if any.
+const NOXcJump* JumpBefore(const NOXcSegment& segment) {
+  const NOXcSegment* before = SegmentBefore(segment);
   return before ? before->endJump : nullptr;
 }
 
@@ -94,6 +98,39 @@ bool RepeatsJumpBefore(const NOXcSegment& segment, const NOXcJump& jump) {
   return earlier && earlier->crossingPiece->stretch == contour &&
          ParamDistance(earlier->param, jump.param) < stretch.ParamTolerance() &&
          ParamDistance(earlier->otherParam, jump.otherParam) < contour->ParamTolerance();
+}
+
+/// The end node of the crossed contour at which the jump lies, if it lies at one.
+const NOXcNode* ContourEndAt(const NOXcJump& jump) {
+  const NOXcSedge& contour = *jump.crossingPiece->stretch;
+  for (const NOXcNode* node : {contour.startNode, contour.endNode}) {
+    if (ParamDistance(jump.otherParam, contour.ParamAt(*node)) < contour.ParamTolerance()) return node;
+  }
+  return nullptr;
+}
+
+int ContoursAt(const NOXcNode& node) {
+  int count = 0;
+  for (const NOXcSedgeToNode& link : node.Links()) count += link.stretch->ContourSum() != 0 ? 1 : 0;
+  return count;
+}
+
+/// Where a contour goes on from one stretch into the next, an edge that passes behind their common node crosses the
+/// pieces on both sides of it there, and the two jumps end up side by side. They make one crossing: when they change
+/// the count alike, the edge passes behind the contour once; when they cancel, it only touches a corner of the
+/// contour, and the count does not change there. Where more contours meet, which of the crossings belong together is
+/// not told, and the walk is left to find out. Answers whether the jump is taken up by the one before it.
+bool JoinsCrossingAtNodeBefore(const NOXcSegment& segment, const NOXcJump& jump) {
+  NOXcSegment* before = SegmentBefore(segment);
+  const NOXcJump* earlier = before ? before->endJump : nullptr;
+  if (!earlier || earlier->crossingPiece->stretch == jump.crossingPiece->stretch) return false;
+  const NOXcNode* node = ContourEndAt(jump);
+  if (!node || node != ContourEndAt(*earlier) || ContoursAt(*node) != 2) return false;
+  const NOXcSedge& stretch = *segment.stretch;
+  const int change = ChangeAt(stretch, jump);
+  const int earlierChange = ChangeAt(stretch, *earlier);
+  if (change == -earlierChange) before->change = 0;
+  return change == earlierChange || change == -earlierChange;
 }
 
 /// Where two bodies touch along a straight edge, the edges of both lie on one another and are crossed at the same
@@ -195,6 +232,7 @@ bool NOXcSegment::SplitAtCrossing(NOXcJump& jump) {
   // stretch then lies wholly on the side that its node's count holds.
   const NodeSides sides = SidesOfNodes(*stretch, jump);
   if (sides.ofStretch == NodeSide::kBeyond || sides.ofContour == NodeSide::kBeyond) return false;
+  if (fromStart < stretch->ParamTolerance() && JoinsCrossingAtNodeBefore(*this, jump)) return false;
   // A crossing right after the start node changes the count from the node's. Other crossings at one place may not
   // add up, and are left to sampling.
   const bool followsStartNode =

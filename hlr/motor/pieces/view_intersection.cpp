@@ -16,6 +16,9 @@ constexpr double kSmallestArcDeterminant = 1e-6;
 constexpr double kLargestSquareRadiusRatio = 1e6;  ///< To the piece's squared length.
 constexpr double kRatioSlack = 1e-4;
 constexpr double kNearTangentDiscriminant = -0.01;
+/// Of a chord: a crossing that lies this little beyond an end lies at that end, off by rounding alone. Where an edge
+/// passes behind a corner of an outline, it crosses both chords at the corner, and either ratio may fall just outside.
+constexpr double kChordEndRounding = 1e-12;
 /// In `Tol10`: two crossings of pieces of different entities that lie closer are one contact.
 constexpr double kContactOfEntities = 5;
 
@@ -45,7 +48,7 @@ double UndoPerspective(const NOXcMedge& piece, double ratio) {
 
 /// A wire that stops a hair short of another entity's edge still meets it.
 std::optional<double> KeepOnChord(const NOXcMedge& piece, const NOXcMedge& other, double ratio) {
-  if (ratio >= -kMathEpsilon && ratio <= 1 + kMathEpsilon) return ratio;
+  if (ratio >= -kChordEndRounding && ratio <= 1 + kChordEndRounding) return ratio;
   if (piece.stretch->firstCosedge || !piece.stretch->IsOfOtherEntity(*other.stretch)) return std::nullopt;
   const double end = ratio > 0 ? 1 : 0;
   if (Square(ratio - end) * ChordOf(piece).SquareNorm() >= Tol2()) return std::nullopt;

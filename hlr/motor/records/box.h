@@ -49,6 +49,12 @@ struct NOXMABMathBoxf : Pooled<NOXMABMathBoxf, kBoxPool> {
   }
 
   bool IsIntersectingSegment2D(const NOXMABMathPoint& a, const NOXMABMathPoint& b) const { return Meets(a, b, 2); }
+  /// The same with the box widened by `margin` in view x and y.
+  bool IsIntersectingSegment2D(const NOXMABMathPoint& a, const NOXMABMathPoint& b, double margin) const {
+    if (IsEmpty()) return false;
+    const NOXMABMathVector widen{margin, margin, 0};
+    return NOXMABMathBoxf(low - widen, high + widen).Meets(a, b, 2);
+  }
 
   NOXMABMathPoint low{kEmptyCoordinate, kEmptyCoordinate, kEmptyCoordinate};
   NOXMABMathPoint high{-kEmptyCoordinate, -kEmptyCoordinate, -kEmptyCoordinate};

@@ -359,6 +359,78 @@ TEST(Visibility, CountWalksCloseWhereARimPassesAHairFromACorner) {
   }
 }
 
+/// A bar square across whose nearest edge, the ridge, runs from `middle - half * along` to `middle + half * along`.
+/// Its faces at the ridge leave the plane of `along` and `toEye` at a third and two thirds of a right angle, so that
+/// no other edge lies in that plane.
+KnownShape RidgedBar(const NOXposition& middle, const NOXunit_vector& along, const NOXunit_vector& toEye, double half,
+                     double side) {
+  const NOXvector aside = cross(along, toEye);
+  const NOXvector first = side * (std::sqrt(0.75) * aside - 0.5 * toEye);
+  const NOXvector second = side * (-0.5 * aside - std::sqrt(0.75) * toEye);
+  const NOXvector spans[] = {NOXvector(0, 0, 0), first, first + second, second};
+  std::vector<NOXposition> corners;
+  for (const double end : {-half, half}) {
+    for (const NOXvector& span : spans) corners.push_back(middle + end * along + span);
+  }
+  // Counter-clockwise from outside: the caps, then the sides from the ridge round.
+  std::vector<std::vector<int>> faces = {{0, 3, 2, 1}, {4, 5, 6, 7}};
+  for (int k = 0; k < 4; ++k) faces.push_back({k, (k + 1) % 4, 4 + (k + 1) % 4, 4 + k});
+  return Polyhedron(corners, faces);
+}
+
+/// A ball is cut along meridians in the plane y = 0. Seen from a point in that plane, the cut meets the ball's outline
+/// at two nodes, and an edge behind the ball in the plane too passes behind the outline right at those nodes: there
+/// its count changes, once each, and the walk along it closes. In the plane x = 0 the edge passes the outline clear
+/// of the cut; seen square to the cut, the cut is the outline, and the edge passes behind its ends at the poles.
+TEST(Visibility, CountWalksCloseBehindTheEndsOfTheOutlineOfACutBall) {
+  constexpr double kRadius = 12;
+  constexpr double kBehind = 30;
+  const KnownShape ball = Turned({{0, -kRadius, 1}, {0, kRadius}});
+  for (const NOXunit_vector& normal : {NOXunit_vector(0, 1, 0), NOXunit_vector(1, 0, 0)}) {
+    for (const double tilt : {0.0, 0.4, 1.1}) {
+      const NOXvector inPlane = cross(normal, NOXvector(0, 0, 1));
+      const NOXunit_vector toEye = normalise(std::cos(tilt) * inPlane + std::sin(tilt) * NOXvector(0, 0, 1));
+      const NOXunit_vector along = normalise(cross(normal, toEye));
+      const KnownScene scene = {ball, RidgedBar(NOXposition(0, 0, 0) - kBehind * toEye, along, toEye, 2 * kRadius, 8)};
+      for (const ProjectionKind kind : {ProjectionKind::kParallel, ProjectionKind::kPerspective}) {
+        SCOPED_TRACE(testing::Message() << "normal " << normal.x() << ' ' << normal.y() << ", tilt " << tilt << ", "
+                                        << (kind == ProjectionKind::kParallel ? "parallel" : "perspective"));
+        const NOXvector eye = 200 * toEye;
+        const Drawing drawing(scene, Looking({eye.x(), eye.y(), eye.z()}, kind, {0, 0, 0}));
+        EXPECT_EQ(drawing.view.fallbacks, 0);
+        EXPECT_LT(TotalLength(FindWrongSpans(drawing.view, scene)), 0.1);
+      }
+    }
+  }
+}
+
+/// An edge behind a cube that passes behind a corner of it in the view, turned about the line of sight through that
+/// corner. Where the corner is on the outline, the edge either passes behind it into the cube's outline, crossing one
+/// of the two edges there, or touches the outline at the corner, crossing both with changes that cancel.
+TEST(Visibility, CountWalksCloseBehindTheCornersOfACube) {
+  const NOXMABMathPoint target(5, 5, 5);
+  const NOXunit_vector fromTarget = normalise(NOXvector(1, 2, 3));
+  const NOXposition eye = NOXposition(target.x, target.y, target.z) + 200 * fromTarget;
+  for (const ProjectionKind kind : {ProjectionKind::kParallel, ProjectionKind::kPerspective}) {
+    const bool isParallel = kind == ProjectionKind::kParallel;
+    for (int bits = 0; bits < 8; ++bits) {
+      const NOXposition corner((bits & 1) * 10.0, (bits >> 1 & 1) * 10.0, (bits >> 2 & 1) * 10.0);
+      const NOXunit_vector toEye = isParallel ? fromTarget : normalise(eye - corner);
+      const NOXunit_vector across = normalise(cross(toEye, NOXvector(0.1, 0.2, 1)));
+      for (const double roll : {0.0, 1.0, 2.0, 3.0}) {
+        SCOPED_TRACE(testing::Message() << "corner " << bits << ", turned by " << roll
+                                        << (isParallel ? ", parallel" : ", perspective"));
+        const NOXunit_vector along = normalise(std::cos(roll) * across + std::sin(roll) * cross(toEye, across));
+        const KnownScene scene = {kCube, RidgedBar(corner - 40 * toEye, along, toEye, 30, 6)};
+        const Drawing drawing(
+            scene, Looking(200 * NOXMABMathVector(fromTarget.x(), fromTarget.y(), fromTarget.z()), kind, target));
+        EXPECT_EQ(drawing.view.fallbacks, 0);
+        EXPECT_LT(TotalLength(FindWrongSpans(drawing.view, scene)), 0.1);
+      }
+    }
+  }
+}
+
 TEST(Visibility, OrderOfBodiesChangesNothing) {
   const auto totals = [](const DrawnView& view) {
     std::map<Visibility, double> lengths;
