@@ -60,6 +60,7 @@ TimedDrawing Draw(const List& scene, const View& view) {
 
 Polyline Project(const TAVIK_EDGE& edge, const PaperProjection& projection) {
   Polyline line;
+  line.reserve(edge.GetNPoints());
   const float* point = edge.GetTabPoint();
   for (int i = 0; i < edge.GetNPoints(); ++i, point += 3) line.push_back(projection({point[0], point[1], point[2]}));
   return line;

@@ -2,13 +2,40 @@
 
 #include <algorithm>
 #include <limits>
-#include <sstream>
+#include <string_view>
+#include <utility>
+
+#include "examples/draw/number_text.h"
 
 namespace {
 
-constexpr int kDigits = 9;
 constexpr double kPixelsAcross = 800;
 constexpr double kMarginPixels = 40;
+
+/// The text of the document as it grows. A number is written as a stream of precision 9 would write it, but without
+/// the stream's cost per number.
+class SvgText {
+ public:
+  SvgText& operator<<(std::string_view text) {
+    text_.append(text);
+    return *this;
+  }
+
+  SvgText& operator<<(char letter) {
+    text_.push_back(letter);
+    return *this;
+  }
+
+  SvgText& operator<<(double number) {
+    AppendNumber(text_, number);
+    return *this;
+  }
+
+  std::string Take() { return std::move(text_); }
+
+ private:
+  std::string text_;
+};
 
 /// The rectangle round a drawing's lines.
 struct Extent {
@@ -36,7 +63,7 @@ Extent ExtentOf(const Drawing& drawing) {
   return extent.Size() > 0 ? extent : Extent{-1, 1, -1, 1};
 }
 
-void WriteFrame(std::ostream& out, const Extent& extent, double pixel) {
+void WriteFrame(SvgText& out, const Extent& extent, double pixel) {
   const double margin = kMarginPixels * pixel;
   const double x = extent.left - margin;
   const double y = -extent.top - margin;
@@ -48,7 +75,7 @@ void WriteFrame(std::ostream& out, const Extent& extent, double pixel) {
       << "\" fill=\"white\"/>\n";
 }
 
-void WriteStyle(std::ostream& out, double pixel) {
+void WriteStyle(SvgText& out, double pixel) {
   out << "<style>\n"
       << "polyline { fill: none; stroke-linejoin: round }\n"
       << ".visible { stroke: black; stroke-linecap: round; stroke-width: " << 2 * pixel << " }\n"
@@ -57,7 +84,7 @@ void WriteStyle(std::ostream& out, double pixel) {
       << "</style>\n";
 }
 
-void WriteLines(std::ostream& out, const char* cssClass, const std::vector<Polyline>& lines) {
+void WriteLines(SvgText& out, const char* cssClass, const std::vector<Polyline>& lines) {
   for (const Polyline& line : lines) {
     out << "<polyline class=\"" << cssClass << "\" points=\"";
     for (const PaperPoint& point : line) out << (&point == line.data() ? "" : " ") << point.x << ',' << -point.y;
@@ -70,12 +97,11 @@ void WriteLines(std::ostream& out, const char* cssClass, const std::vector<Polyl
 std::string ToSvg(const Drawing& drawing) {
   const Extent extent = ExtentOf(drawing);
   const double pixel = extent.Size() / kPixelsAcross;
-  std::ostringstream out;
-  out.precision(kDigits);
+  SvgText out;
   WriteFrame(out, extent, pixel);
   WriteStyle(out, pixel);
   WriteLines(out, "hidden", drawing.hidden);
   WriteLines(out, "visible", drawing.visible);
   out << "</svg>\n";
-  return out.str();
+  return out.Take();
 }

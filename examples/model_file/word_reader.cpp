@@ -8,7 +8,8 @@
 
 namespace {
 
-bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+// A function object rather than a function, so that the search for a word's end can inline it.
+constexpr auto IsSpace = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
 
 /// A bad file may hold anything, and its words end up on a terminal.
 std::string Quoted(std::string_view word) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <tuple>
 #include <vector>
 
@@ -35,7 +36,11 @@ class spline_search {
 
   /// The grid points that are nearer than their neighbours, the nearest first: one for each fold that comes close.
   std::vector<std::pair<double, size_t>> starts_for(const NOXposition& point) const {
-    const auto gapAt = [&](size_t i) { return (points_[i] - point).len_sq(); };
+    // Each grid point is compared with up to four neighbours, so its gap is worked out once beforehand.
+    std::vector<double> gaps(points_.size());
+    std::transform(points_.begin(), points_.end(), gaps.begin(),
+                   [&](const NOXposition& gridPoint) { return (gridPoint - point).len_sq(); });
+    const auto gapAt = [&](size_t i) { return gaps[i]; };
     std::vector<std::pair<double, size_t>> starts;
     for (size_t row = 0; row < points_.size(); row += columns_) {
       const size_t rowEnd = row + columns_;

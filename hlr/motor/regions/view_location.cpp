@@ -147,6 +147,7 @@ class Ray {
   /// crossings cancel, unless the point lies between them: then it lies inside the arc by less than the piece's sag,
   /// where the chord would leave it out, and the crossing beyond it counts alone.
   void CountBulge(const LoopPiece& piece) {
+    if (!piece.piece->IsCurved()) return;  // A chord has no arc to bulge.
     const NOXMABMathPoint& start = piece.ViewStart();
     const NOXMABMathPoint& end = piece.ViewEnd();
     const NOXMABMathPoint& middle = piece.piece->middle;
