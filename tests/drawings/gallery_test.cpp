@@ -123,6 +123,7 @@ TEST(TurnedSeams, LeaveTheTrueDrawing) {
     std::string_view where;
   } kTurns[] = {
       {"drilled_ball", "perspective8", 2.206, "the ball's outline closes on one piece of the sphere, round the hole"},
+      {"ball_bearing", "perspective9", 2.343, "a ball's outline leaves its pole along both cuts of the sphere"},
   };
   for (const auto& turn : kTurns) {
     SCOPED_TRACE(std::string(turn.part) + " " + std::string(turn.view) + ": " + std::string(turn.where));
