@@ -113,6 +113,32 @@ TEST_P(GalleryPart, LooksTheSameWithItsSeamsTurnedElsewhere) {
 
 INSTANTIATE_TEST_SUITE_P(, GalleryPart, testing::ValuesIn(GalleryParts()), [](const auto& part) { return part.param; });
 
+// Views of parts whose seams, turned by these angles, once fell where the drawing went wrong. The views are in
+// `tests/data/turned_views/`.
+TEST(TurnedSeams, LeaveTheTrueDrawing) {
+  const struct {
+    std::string_view part;
+    std::string_view view;
+    double angle;
+    std::string_view where;
+  } kTurns[] = {
+      {"drilled_ball", "perspective8", 2.206, "the ball's outline closes on one piece of the sphere, round the hole"},
+      {"ball_bearing", "perspective9", 2.343, "a ball's outline leaves its pole along both cuts of the sphere"},
+      {"ball_in_cup", "oblique1", -1.493, "the cup's rim node lies a hair beyond the box of the ball's traced outline"},
+  };
+  for (const auto& turn : kTurns) {
+    SCOPED_TRACE(std::string(turn.part) + " " + std::string(turn.view) + ": " + std::string(turn.where));
+    const std::vector<ExpectedView> views =
+        ReadViews(TAVIK_SOURCE_DIR "/tests/data/turned_views/" + std::string(turn.part) + ".views");
+    const auto expected = std::ranges::find(views, turn.view, &ExpectedView::name);
+    ASSERT_NE(expected, views.end());
+    const std::string turned = TurnReferenceDirections(ReadText(GalleryPath(std::string(turn.part))), turn.angle);
+    double wrongInk = 0;
+    EXPECT_NO_THROW(wrongInk = WrongInkOf(DrawModel(ParseModel(turned), expected->view), *expected));
+    EXPECT_LE(wrongInk, kAllowedWrongInk);
+  }
+}
+
 // Views of parts beyond their ten, each of which once came out wrong: a sheet whose lines run along the line of sight
 // and whose silhouettes are traced a little off the true contour, seen obliquely (once with cusps of which only the
 // farther branch lies under the fold, once with a stretch of a face's own outline under a fold of that face), in

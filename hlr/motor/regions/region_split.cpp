@@ -1,5 +1,7 @@
 // Cutting a face into regions along the rings that its silhouettes have closed.
 
+#include <utility>
+
 #include "hlr/motor/records/records.h"
 #include "hlr/motor/records/trace.h"
 #include "hlr/motor/regions/stage.h"
@@ -110,13 +112,32 @@ void PlaceInnerLoop(NOXcSloop& loop, bool isAroundIsland) {
   if (home) home->AddLoop(loop);
 }
 
+/// The island whose rim encloses the loop, which lies wholly on one side of each rim; null when none does.
+NOXcSface* IslandAround(const NOXcSloop& loop, const NOXcSface& whole) {
+  const NOXMABSurParam start = loop.FirstPiece().LoopStartParam();
+  return whole.face->Regions().Find([&](const NOXcSface& region) {
+    return &region != &whole && region.ClassifyPoint(start) == Containment::kInside;
+  });
+}
+
+/// Where a face's closed silhouettes leave the rest of it whole, each inner loop of the face goes to the island that
+/// encloses it, and the others stay. The first `islands` inner loops are the holes around the islands.
+void MoveInnerLoopsIntoIslands(NOXcSface& whole, int islands) {
+  NOXcSloop* loop = std::exchange(whole.firstLoop->next, nullptr);
+  while (loop) {
+    NOXcSloop& inner = *std::exchange(loop, loop->next);
+    NOXcSface* const island = islands-- > 0 ? nullptr : IslandAround(inner, whole);
+    (island ? *island : whole).AddLoop(inner);
+  }
+}
+
 }  // namespace
 
 void NOXcSmodel::SplitFaceRegions(NOXcHface& face) {
   NOXcSface* whole = face.firstRegion;
   if (!whole || !whole->firstLoop) return;
   int islands = CutOutIslands(*whole);
-  if (!MakeRegionsOfOpenSilhouettes(face)) return;
+  if (!MakeRegionsOfOpenSilhouettes(face)) return MoveInnerLoopsIntoIslands(*whole, islands);
 
   Unlist(*whole);
   FaceAwayAcrossSilhouettes(face);

@@ -233,6 +233,8 @@ void StartRingOnBoundary(NOXcSilhSurface& ring) {
 bool AreJoinedByTangentEdge(const NOXcSface& region, const NOXcNode* a, const NOXcNode* b) {
   const auto joinsThem = [&](const NOXcCosedge& cosedge) {
     const NOXcSedge& stretch = *cosedge.stretch;
+    // A pole is one point in space, along which no silhouette can run.
+    if (!stretch.owner) return false;
     return std::minmax<const NOXcNode*>(stretch.startNode, stretch.endNode) == std::minmax(a, b) &&
            std::abs(region.face->SilhouetteFunction(cosedge.GetSurfaceParam(stretch.Midpoint()))) < kDotTolerance;
   };

@@ -41,6 +41,13 @@ void CoverRegionsInCell(NOXcSface& hider, NOXcCell2D& cell) {
   }
 }
 
+/// How far beside the region's box in the view a node is still tested against it. The outline of the region is
+/// traced, so a node that another entity leaves on it, as a cup leaves its rim's node on the outline of the ball that
+/// it holds, may lie beyond the box by as much as it may lie beside the outline.
+double BoxMarginFor(const NOXcNode& node, const NOXcSface& region) {
+  return IsOfEntity(node, region.face->entity) ? Tol() : kSilhouetteJoin * Tol();
+}
+
 void CountNodesInCell(NOXcSface& region, const NOXcCell2D& cell) {
   NOXcHdSface& classifier = *region.classifier;
   classifier.subCells.Reset();
@@ -49,7 +56,7 @@ void CountNodesInCell(NOXcSface& region, const NOXcCell2D& cell) {
     if (!classifier.subCells.Admits(node) || !node.firstLink || node.RemoveHidingFace(region)) continue;
     ViewRecord record = NodeViewRecord(node);
     // A node on a coincident silhouette lies on the side of the region's box.
-    if (!IsInSfaceBox(record.inView, region, Tol()) || !node.HasUnstatedEdge()) continue;
+    if (!IsInSfaceBox(record.inView, region, BoxMarginFor(node, region)) || !node.HasUnstatedEdge()) continue;
     record.RelateTo(region);
     node.hidingCount += classifier.IsHiding(record).layers;
   }
@@ -78,7 +85,7 @@ void CountHidingFacesAt(NOXcNode& node, NOXcCellGrid& grid) {
   node.hidingCount = 0;
   for (const NOXcSfaceInCell& link : grid.GetCellOfPoint(record.inView).Regions()) {
     NOXcSface& region = *link.record;
-    if (!region.CanHide() || !IsInSfaceBox(record.inView, region, Tol())) continue;
+    if (!region.CanHide() || !IsInSfaceBox(record.inView, region, BoxMarginFor(node, region))) continue;
     record.RelateTo(region);
     const int layers = region.classifier->IsHiding(record).layers;
     // Joined to a node of an outline, which keeps the count it has.
