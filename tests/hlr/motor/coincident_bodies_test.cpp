@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <string_view>
 
 #include "tests/hlr/motor/drawn_view.h"
@@ -20,6 +21,11 @@ struct CoincidentScene {
   NOXMABMathPoint target;
 };
 
+/// Of radius 6, from z = 0 to 12.
+KnownShape Ball() { return Turned({{0, 0, 1}, {0, 12}}); }
+/// Holding `Ball` up to z = 3, half its radius below its equator.
+KnownShape ShallowCup() { return Turned({{0, -3}, {9, -3}, {9, 3}, {std::sqrt(27.0), 3, 1}, {0, 0}}); }
+
 std::vector<CoincidentScene> CoincidentScenes() {
   return {
       {"a pin in a bore",
@@ -31,8 +37,11 @@ std::vector<CoincidentScene> CoincidentScenes() {
       {"a plug in a steep countersink",
        {Turned({{2, -4}, {12, -4}, {12, 6}, {8, 6}, {2, 0}}), Turned({{0, 0}, {2, 0}, {9, 7}, {0, 7}})},
        {0, 0, 2}},
-      {"a ball in a cup",
-       {Turned({{0, -3}, {9, -3}, {9, 6}, {6, 6, 1}, {0, 0}}), Turned({{0, 0, 1}, {0, 12}})},
+      {"a ball in a cup", {Turned({{0, -3}, {9, -3}, {9, 6}, {6, 6, 1}, {0, 0}}), Ball()}, {0, 0, 5}},
+      // The rim below the ball's equator, where the ball's outline crosses it.
+      {"a ball in a shallow cup", {ShallowCup(), Ball()}, {0, 0, 5}},
+      {"a ball in a mirrored shallow cup",
+       {ShallowCup().Placed(reflect_transf({1, 0, 0})), Ball().Placed(reflect_transf({1, 0, 0}))},
        {0, 0, 5}},
   };
 }
@@ -46,7 +55,13 @@ struct KnownWrongRow {
 };
 
 /// Rows whose walks fall back to sampling, or whose drawing is wrong; each must leave the list once it is right.
-constexpr std::array<KnownWrongRow, 0> kKnownWrongRows{};
+constexpr std::array<KnownWrongRow, 2> kKnownWrongRows{{
+    // Drawn right by sampling. The cup's rim and its meridian each reach the rim's vertex, 0.02 from where the ball's
+    // outline crosses them, in one segment of at most two pieces; their walks close, but the vertex lies by the
+    // outline, where such a short walk is always checked by sampling.
+    {"a ball in a shallow cup", 2, true},
+    {"a ball in a mirrored shallow cup", 2, true},
+}};
 
 bool IsKnownWrong(std::string_view scene, int eye, bool perspective) {
   return std::ranges::any_of(kKnownWrongRows, [&](const KnownWrongRow& row) {
