@@ -1,5 +1,8 @@
 // A node's count leaves out the faces that the node lies on, yet a stretch may leave the node behind one of them.
 
+#include <algorithm>
+#include <optional>
+
 #include "hlr/motor/model/model.h"
 #include "hlr/motor/view/view.h"
 #include "hlr/motor/visibility/count_walk.h"
@@ -113,8 +116,88 @@ bool RunsAlongEdgeOfCorner(const NOXcSedge& stretch, const NOXcCosedge& corner, 
   });
 }
 
+/// A point lies on a surface within this many `Tol10`: the reach at which a twin lies on another body's edge.
+constexpr double kOnSurfaceReach = 20;
+/// From the node, in parts of the stretch: near enough for each to start from the one before, far enough to tell a
+/// curve that lies on the surface from one that only touches it there.
+constexpr double kOnSurfaceSamples[] = {0.05, 0.1, 0.25};
+constexpr int kProjectionSteps = 8;
+
+/// The parameters on the face's surface of the point nearest `point`, from `uv` near it.
+NOXMABSurParam ProjectOnto(const NOXcHface& face, NOXMABSurParam uv, const NOXMABMathPoint& point) {
+  for (int step = 0; step < kProjectionSteps; ++step) {
+    const auto [du, dv] = face.Surface().EvalFirstDerivatives(uv);
+    const NOXMABMathVector offset = point - face.Surface().EvalPoint(uv);
+    const double uu = Dot(du, du);
+    const double uvCross = Dot(du, dv);
+    const double vv = Dot(dv, dv);
+    const double determinant = uu * vv - uvCross * uvCross;
+    if (determinant <= kMathEpsilon * uu * vv) break;
+    const double alongU = Dot(du, offset);
+    const double alongV = Dot(dv, offset);
+    uv = uv.Translate({(vv * alongU - uvCross * alongV) / determinant, (uu * alongV - uvCross * alongU) / determinant});
+  }
+  return uv;
+}
+
+/// Whether the stretch runs on in the face's surface beyond the node, as a rim of one body lies on the ball in it.
+bool StaysOnSurface(const NOXcSedge& stretch, const NOXcSface& region, const NOXcNode& node) {
+  const NOXcHface& face = *region.face;
+  NOXMABSurParam uv = region.ParamOfEdgePoint(node);
+  return std::ranges::all_of(kOnSurfaceSamples, [&](double ratio) {
+    const NOXMABMathPoint point = stretch.PointAt(stretch.ParamAtRatio(&node == stretch.startNode ? ratio : 1 - ratio));
+    uv = ProjectOnto(face, uv, point);
+    return face.Surface().EvalPoint(uv).SquareDistanceTo(point) < Square(kOnSurfaceReach * Tol10());
+  });
+}
+
+/// Whether the stretch is an edge of another body lying on the corner's face, where that face's outline runs through
+/// the node. In the view it touches the outline there and stays inside it, so that the crossing of the corner's sides
+/// cannot be told, and need not be: which side of the face it leaves on says whether it passes behind.
+bool LiesOnFoldOfCorner(const NOXcSedge& stretch, const NOXcCosedge& corner, const NOXcNode& node) {
+  if (!node.IsContact() || stretch.IsSilhouette() || stretch.owner->entity == corner.Face()->entity) return false;
+  const NOXcCosedge* arriving = corner.PreviousWithPCurve();
+  if (!corner.stretch->IsSilhouette() || !arriving || !arriving->stretch->IsSilhouette()) return false;
+  const auto touchesCorner = [&](const NOXcCosedge& cosedge) {
+    return cosedge.pcurve && cosedge.Face() && FacesTouchAt(cosedge, corner, node);
+  };
+  return stretch.Cosedges().Any(touchesCorner) && StaysOnSurface(stretch, *corner.Region(), node);
+}
+
+/// The region of the stretch's own face, when it has one with a surface.
+const NOXcSface* OwnRegion(const NOXcSedge& stretch) {
+  const NOXcCosedge* cosedge = stretch.Cosedges().Find(
+      [](const NOXcCosedge& each) { return each.pcurve && each.Face() && each.Face()->HasSurface(); });
+  return cosedge ? cosedge->Region() : nullptr;
+}
+
+/// Where a silhouette of one body leaves a node on a rim of another that lies on the silhouette's face (a cup's rim on
+/// the ball in it), the rim touches the outline in the view and both run on along one another, so that their order
+/// cannot be told there. The outline lies on the far side of the rim from its own face in the view, the side towards
+/// which that face's normal points there; whether the corner's face lies that side says whether the outline leaves
+/// into it. Empty unless both sides of the corner run on in the silhouette's surface and the face leaves it clearly.
+std::optional<bool> OutlineEntersRimCorner(const NOXcSedge& stretch, const NOXcCosedge& corner, const NOXcNode& node) {
+  if (!node.IsContact() || !stretch.IsSilhouette() || stretch.owner->entity == corner.Face()->entity) return {};
+  const NOXcCosedge* arriving = corner.PreviousWithPCurve();
+  const NOXcSface* own = OwnRegion(stretch);
+  if (!arriving || !own || corner.stretch->IsSilhouette() || arriving->stretch->IsSilhouette()) return {};
+  if (Dot(corner.stretch->TangentAwayFrom(node), arriving->stretch->TangentAwayFrom(node)) >= 0) return {};
+  if (!StaysOnSurface(*corner.stretch, *own, node) || !StaysOnSurface(*arriving->stretch, *own, node)) return {};
+  const NOXMABMathVector outward = UnitVector(own->face->OrientedNormal(own->ParamOfEdgePoint(node)));
+  const double lean = Dot(outward, corner.SideDirectionAtParam(corner.stretch->ParamAt(node)));
+  if (std::abs(lean) < kTouchingFacesSine) return {};
+  return lean > 0;
+}
+
 bool LeavesBehindCorner(const NOXcSedge& stretch, const NOXcCosedge& leaving, const NOXcNode& node) {
   if (node.kind == NodeKind::kPole) return ContourJumpAtNode(stretch, leaving, node);
+  const NOXcSface& region = *leaving.Region();
+  if (LiesOnFoldOfCorner(stretch, leaving, node)) {
+    return stretch.LeavesOnFarSide(region, region.ParamOfEdgePoint(node), node);
+  }
+  if (const std::optional<bool> enters = OutlineEntersRimCorner(stretch, leaving, node)) {
+    return *enters && stretch.LeavesOnFarSide(region, region.ParamOfEdgePoint(node), node);
+  }
   if (stretch.IsOnFaceOf(leaving.Face()->face->GetSurface()) || RunsAlongEdgeOfCorner(stretch, leaving, node)) {
     return TangentsBehindAtNode(stretch, leaving, node);
   }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <string_view>
 
 #include "tests/hlr/motor/drawn_view.h"
@@ -20,7 +21,15 @@ struct CoincidentScene {
   NOXMABMathPoint target;
 };
 
+/// Of radius 6, from z = 0 to 12.
+KnownShape Ball() { return Turned({{0, 0, 1}, {0, 12}}); }
+/// Holding `Ball` up to its equator.
+KnownShape Cup() { return Turned({{0, -3}, {9, -3}, {9, 6}, {6, 6, 1}, {0, 0}}); }
+/// Holding `Ball` up to z = 3, half its radius below its equator.
+KnownShape ShallowCup() { return Turned({{0, -3}, {9, -3}, {9, 3}, {std::sqrt(27.0), 3, 1}, {0, 0}}); }
+
 std::vector<CoincidentScene> CoincidentScenes() {
+  const NOXtransf mirror = reflect_transf({1, 0, 0});
   return {
       {"a pin in a bore",
        {Turned({{4, 0}, {12, 0}, {12, 6}, {4, 6}}), Turned({{0, -4}, {4, -4}, {4, 10}, {0, 10}})},
@@ -31,9 +40,11 @@ std::vector<CoincidentScene> CoincidentScenes() {
       {"a plug in a steep countersink",
        {Turned({{2, -4}, {12, -4}, {12, 6}, {8, 6}, {2, 0}}), Turned({{0, 0}, {2, 0}, {9, 7}, {0, 7}})},
        {0, 0, 2}},
-      {"a ball in a cup",
-       {Turned({{0, -3}, {9, -3}, {9, 6}, {6, 6, 1}, {0, 0}}), Turned({{0, 0, 1}, {0, 12}})},
-       {0, 0, 5}},
+      {"a ball in a cup", {Cup(), Ball()}, {0, 0, 5}},
+      {"a ball in a mirrored cup", {Cup().Placed(mirror), Ball().Placed(mirror)}, {0, 0, 5}},
+      // The rim below the ball's equator, where the ball's outline crosses it.
+      {"a ball in a shallow cup", {ShallowCup(), Ball()}, {0, 0, 5}},
+      {"a ball in a mirrored shallow cup", {ShallowCup().Placed(mirror), Ball().Placed(mirror)}, {0, 0, 5}},
   };
 }
 
@@ -46,7 +57,17 @@ struct KnownWrongRow {
 };
 
 /// Rows whose walks fall back to sampling, or whose drawing is wrong; each must leave the list once it is right.
-constexpr std::array<KnownWrongRow, 0> kKnownWrongRows{};
+constexpr std::array<KnownWrongRow, 3> kKnownWrongRows{{
+    // Drawn right by sampling. The ball's outline meets the rim at the equator tangentially in the view; mirrored, the
+    // crossing found there lies 0.016 above the rim, no node splits the outline where the cup's silhouette starts on
+    // the rim, and the outline picks up crossings of that coincident silhouette (-1, -1, +1, +1) and goes below 0.
+    {"a ball in a mirrored cup", 0, false},
+    // Drawn right by sampling. The cup's rim and its meridian each reach the rim's vertex, 0.02 from where the ball's
+    // outline crosses them, in one segment of at most two pieces; their walks close, but the vertex lies by the
+    // outline, where such a short walk is always checked by sampling.
+    {"a ball in a shallow cup", 2, true},
+    {"a ball in a mirrored shallow cup", 2, true},
+}};
 
 bool IsKnownWrong(std::string_view scene, int eye, bool perspective) {
   return std::ranges::any_of(kKnownWrongRows, [&](const KnownWrongRow& row) {
