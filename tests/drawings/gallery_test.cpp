@@ -79,8 +79,8 @@ TEST_P(GalleryPart, LooksTheSameWhenMovedAndScaledWithItsView) {
     std::string_view view;
     unsigned seed;
     double scale;
-  } kMotions[] = {
-      {"oblique1", 1, 1}, {"oblique2", 2, 0.02}, {"perspective1", 3, 40}, {"iso", 4, 0.05}, {"oblique3", 7, 1e-4}};
+  } kMotions[] = {{"oblique1", 1, 1},    {"oblique2", 2, 0.02},     {"perspective1", 3, 40},  {"iso", 4, 0.05},
+                  {"oblique3", 7, 1e-4}, {"perspective1", 9, 0.05}, {"perspective1", 10, 0.9}};
   for (const auto& motion : kMotions) {
     SCOPED_TRACE(motion.view);
     const auto expected = std::ranges::find(views_, motion.view, &ExpectedView::name);
