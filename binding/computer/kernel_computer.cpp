@@ -45,6 +45,20 @@ Calibration Calibrate(double detail, double resolution) {
   return fine ? kFineBand.calibration : CoarseCalibration(detail, resolution);
 }
 
+// The bands are fixed lengths, fit for models of tens to thousands of units. A model of a few units, such as one drawn
+// in metres rather than millimetres, would keep a sag of a tenth of a unit and a tolerance of a hundred-thousandth,
+// which are no longer small beside it. So neither may exceed these shares of the model's largest extent, which leave
+// the bands as they are for models of at least 20 units (the sag) and 10 units (the tolerance).
+constexpr double kLargestSagPerSize = 5e-3;
+constexpr double kLargestTolerancePerSize = 1e-6;
+
+/// `size` is the model's largest extent; a model without extent keeps the bands' values.
+Calibration FitToSize(const Calibration& calibration, double size) {
+  if (size <= 0) return calibration;
+  return {std::min(calibration.tolerance, kLargestTolerancePerSize * size),
+          std::min(calibration.sag, kLargestSagPerSize * size)};
+}
+
 /// 0 for a model of bodies without faces, which adds nothing to a drawing.
 double LargestExtent(const NOXMABMathBox& box) {
   if (box.IsEmpty()) return 0;
@@ -89,11 +103,12 @@ void MABHLRComputerTOLM::ComputeView(bool calibrate, double sag, double toleranc
 void MABHLRComputerTOLM::SelfCalibrate(double& tolerance, double& sag) const {
   tolerance = sag = 0;
   if (GetEntityContainer().IsEmpty()) return;
-  double detail = kDetailPerSize * LargestExtent(modelBox_);
+  const double size = LargestExtent(modelBox_);
+  double detail = kDetailPerSize * size;
   if (const double thinnest = ThinnestSolid(GetEntityContainer()); thinnest > NOXresabs) {
     detail = std::min(detail, thinnest);
   }
-  const Calibration calibration = Calibrate(detail, GetLargestResolution());
+  const Calibration calibration = FitToSize(Calibrate(detail, GetLargestResolution()), size);
   tolerance = calibration.tolerance;
   sag = calibration.sag;
 }

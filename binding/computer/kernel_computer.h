@@ -15,7 +15,8 @@ class MABHLRComputerTOLM final : public NOXMABHLRComputerBase {
   /// When it fails, it leaves neither results nor entities.
   void ComputeView(bool calibrate, double sag, double tolerance);
 
-  /// What suits the size of the model and its thinnest solid. Both are 0 without entities.
+  /// What suits the size of the model and its thinnest solid: never more than a share of the model's largest extent, so
+  /// that a model drawn in other units is drawn alike. Both are 0 without entities.
   void SelfCalibrate(double& tolerance, double& sag) const;
   double GetModelSize() const override;
 

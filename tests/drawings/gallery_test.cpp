@@ -28,9 +28,12 @@ const std::vector<KnownWrongView> kKnownWrongViews = {};
 /// The same for the views of `tests/data/further_views/`.
 const std::vector<KnownWrongView> kKnownWrongFurtherViews = {};
 
-/// The same for views of a part that is moved and scaled with its view ("moved"), or whose seams are turned elsewhere
-/// ("turned by" the angle).
-const std::vector<KnownWrongView> kKnownWrongVariants = {};
+/// The same for views of a part that is moved and scaled with its view ("moved"), scaled alone ("scaled by" the
+/// factor), or whose seams are turned elsewhere ("turned by" the angle).
+const std::vector<KnownWrongView> kKnownWrongVariants = {
+    {"ball_bearing", "oblique5 scaled by 0.001",
+     "stretches of the outer ring's edge, where a ball's outline crosses it twice close together, are lost"},
+};
 
 std::string ReadText(const std::string& path) {
   std::ifstream file(path);
@@ -79,7 +82,8 @@ TEST_P(GalleryPart, LooksTheSameWhenMovedAndScaledWithItsView) {
     std::string_view view;
     unsigned seed;
     double scale;
-  } kMotions[] = {{"oblique1", 1, 1}, {"oblique2", 2, 0.02}, {"perspective1", 3, 40}};
+  } kMotions[] = {{"oblique1", 1, 1},    {"oblique2", 2, 0.02},     {"perspective1", 3, 40},  {"iso", 4, 0.05},
+                  {"oblique3", 7, 1e-4}, {"perspective1", 9, 0.05}, {"perspective1", 10, 0.9}};
   for (const auto& motion : kMotions) {
     SCOPED_TRACE(motion.view);
     const auto expected = std::ranges::find(views_, motion.view, &ExpectedView::name);
@@ -156,6 +160,24 @@ TEST(FurtherViews, AreTheTrueDrawings) {
       SCOPED_TRACE(part + " " + expected.name);
       ExpectRightUnlessKnownWrong(WrongInkOf(DrawModel(LoadModel(part), expected.view), expected),
                                   IsKnownWrong(part, expected.name, kKnownWrongFurtherViews));
+    }
+  }
+}
+
+// The same views of parts with traced outlines, the part and its view given in other units: their outlines must be
+// traced as finely beside the part in any units.
+TEST(FurtherViews, AreTheTrueDrawingsInOtherUnits) {
+  for (const std::string part : {"ball_bearing", "knob", "wavy_sheet", "vase"}) {
+    const std::vector<ExpectedView> views = ReadViews(TAVIK_SOURCE_DIR "/tests/data/further_views/" + part + ".views");
+    for (const std::string scale : {"0.05", "0.01", "0.001", "0.0001"}) {
+      for (const ExpectedView& expected : views) {
+        const std::string variant = expected.name + " scaled by " + scale;
+        SCOPED_TRACE(testing::Message() << part << " " << variant);
+        Model model = LoadModel(part);
+        ExpectRightUnlessKnownWrong(
+            WrongInkOf(DrawMoved(model, expected.view, scale_transf(std::stod(scale))), expected),
+            IsKnownWrong(part, variant, kKnownWrongVariants));
+      }
     }
   }
 }

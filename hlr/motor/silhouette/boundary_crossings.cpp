@@ -96,15 +96,16 @@ class LoopSearch {
     return {piece, start, followingStart_, atStart, atFollowingStart_};
   }
 
-  /// Whether the middle of the piece lies across the silhouette from its end, though its ends do not show a crossing:
-  /// a straight edge is one piece, however the surface twists along it, and the piece that begins at a crossing
-  /// has no sign at its start.
+  /// Whether the middle of the piece lies across the silhouette from its end, though its ends do not show a crossing.
+  /// Pieces are cut to follow their edge in space, not the silhouette function, which may change sign twice within one
+  /// (a straight edge is a single piece, however the surface twists along it; on a curved edge the pieces grow with the
+  /// sag); and the piece that begins at a crossing has no sign at its start.
   bool HoldsTwoCrossings(const SampledPiece& piece) const {
     if (!edge_ || !piece.cosedge->onGeneralSurface || std::abs(piece.atEnd) < kDotTolerance) return false;
     const bool isWholeEdge = piece.StartsCosedge() && piece.EndsCosedge();
     const bool startsAtCrossing = followsCrossing_ && std::abs(piece.atStart) < kDotTolerance;
-    if (isWholeEdge && (std::abs(piece.atStart) < kDotTolerance || piece.atStart * piece.atEnd < 0)) return false;
-    if (!isWholeEdge && !startsAtCrossing) return false;
+    const bool showsNoCrossing = std::abs(piece.atStart) >= kDotTolerance && piece.atStart * piece.atEnd > 0;
+    if (!showsNoCrossing && (isWholeEdge || !startsAtCrossing)) return false;
     const double atMiddle = face_.SilhouetteFunction(piece.cosedge->GetSurfaceParam(piece.piece->ParamAtRatio(0.5)));
     return std::abs(atMiddle) >= kDotTolerance && atMiddle * piece.atEnd < 0;
   }

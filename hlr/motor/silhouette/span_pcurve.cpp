@@ -9,6 +9,7 @@
 #include "hlr/motor/silhouette/chain_span.h"
 #include "hlr/motor/silhouette/param_box.h"
 #include "hlr/motor/silhouette/root_search.h"
+#include "math/geometry/boxes/box.h"
 #include "math/geometry/parameters/surface_param_set.h"
 
 namespace {
@@ -21,6 +22,9 @@ constexpr double kProbeRatio = 0.01;       ///< Of the step that is halved.
 /// Of the sag: how far the contour may stray from a step's chord, so that the curve through the points, and the
 /// chords that it is drawn with, stay within the sag.
 constexpr double kSagShare = 0.5;
+/// Of the span's largest extent in space: how far the contour may stray all the same, where the sag is coarse beside
+/// the span, so that an outline is traced alike in whatever units its model is given.
+constexpr double kExtentShare = 1e-3;
 
 double MeanStep(const ChainSpan& span) {
   double length = 0;
@@ -47,6 +51,14 @@ double EstimatedStray(const NOXcSnode& from) {
   return chord.Norm() * turn / 8;
 }
 
+double ExtentInSpace(const ChainSpan& span) {
+  NOXMABMathBox box;
+  box.AddPoint(span.first.point);
+  span.ForEachStep([&](const NOXcSnode&, const NOXcSnode& point) { box.AddPoint(point.point); });
+  const NOXMABMathVector diagonal = box.HighCorner() - box.LowCorner();
+  return std::max({diagonal.x, diagonal.y, diagonal.z});
+}
+
 double DistanceFromChord(const NOXMABMathPoint& point, const NOXcSnode& from) {
   const NOXMABMathVector chord = from.next->point - from.point;
   const NOXMABMathVector offset = point - from.point;
@@ -57,11 +69,11 @@ double DistanceFromChord(const NOXMABMathPoint& point, const NOXcSnode& from) {
 
 class Refinement {
  public:
-  Refinement(const FaceSilhouettes& found, const NOXMABSurLimits& box, double longestStep)
+  Refinement(const FaceSilhouettes& found, const NOXMABSurLimits& box, double longestStep, double extent)
       : found_(found),
         box_(box),
         longestStep_(longestStep),
-        farthestStray_(kSagShare * std::sqrt(motorState.tolerances.Sag2)) {}
+        farthestStray_(std::min(kSagShare * std::sqrt(motorState.tolerances.Sag2), kExtentShare * extent)) {}
 
   /// All or nothing.
   void Refine(const ChainSpan& span) const {
@@ -121,7 +133,8 @@ NOXMABHLRPCurveTemp* BuildChainPCurve(const FaceSilhouettes& found, const ChainS
   if (!isRuling) {
     const double meanStep = MeanStep(span);
     Thin(span, kThinningRatio * meanStep);
-    Refinement(found, gridBox, std::max(kRefinementRatio * meanStep, kFinestRefinement)).Refine(span);
+    Refinement(found, gridBox, std::max(kRefinementRatio * meanStep, kFinestRefinement), ExtentInSpace(span))
+        .Refine(span);
   }
   NOXMABSetOfSurParams params(span.first.uv, span.CountBetween());
   int count = 0;

@@ -95,14 +95,17 @@ BODY* BoxOfSize(double size) {
   return box;
 }
 
+// Below 20 units the sag is a two-hundredth of the model's size, and below 10 the tolerance a millionth, so that a
+// model in metres is drawn as finely as in millimetres.
 TEST(Computer, CalibratesBySizeAndByTheThinnestSolid) {
   const struct {
     std::vector<double> sizes;
     double tolerance;
     double sag;
   } kCases[] = {
-      {{0.005}, 1e-6, 0.1}, {{0.9}, 1e-6, 1e-4}, {{1.1}, 1e-5, 0.1}, {{99}, 1e-5, 0.1},
-      {{101}, 1e-4, 0.1},   {{2e3}, 1e-3, 0.1},  {{1e5}, 0.01, 0.1}, {{1e5, 0.02}, 1e-4, 0.1},
+      {{0.005}, 5e-9, 2.5e-5}, {{0.9}, 9e-7, 1e-4},      {{1.1}, 1.1e-6, 5.5e-3}, {{8}, 8e-6, 0.04},
+      {{12}, 1e-5, 0.06},      {{99}, 1e-5, 0.1},        {{101}, 1e-4, 0.1},      {{2e3}, 1e-3, 0.1},
+      {{1e5}, 0.01, 0.1},      {{1e5, 0.02}, 1e-4, 0.1},
   };
   for (const auto& [sizes, expectedTolerance, expectedSag] : kCases) {
     SCOPED_TRACE(testing::PrintToString(sizes));
@@ -111,8 +114,8 @@ TEST(Computer, CalibratesBySizeAndByTheThinnestSolid) {
     computer.BuildEntities();
     double tolerance = 0, sag = 0;
     computer.SelfCalibrate(tolerance, sag);
-    EXPECT_EQ(tolerance, expectedTolerance);
-    EXPECT_EQ(sag, expectedSag);
+    EXPECT_NEAR(tolerance, expectedTolerance, 1e-12 * expectedTolerance);
+    EXPECT_NEAR(sag, expectedSag, 1e-12 * expectedSag);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <span>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "hlr/framework/geometry/curve.h"
 #include "hlr/framework/topology/edge.h"
@@ -264,16 +265,11 @@ double WrongLength(const std::vector<WrongSpan>& spans, bool ofSilhouettes) {
 /// Rays from the lines to the eye meet the faces in closed form. A span is wrong where they tell another visibility.
 /// A silhouette only approximates the true one, so near its ends its rays may graze the surface on the wrong side.
 TEST(Visibility, RandomScenesAgreeWithRays) {
-  // A rim of a thin spherical band meets the band's silhouette at a node, and just before it the silhouette crosses
-  // the rim in the view. That crossing takes two layers off a count of one, so the walk fails, and the sampling then
-  // shows some 2 units of the rim, which the band hides. The outline and the rim touch in the view at the node, so
-  // near it they lie closer together than the silhouette follows the outline between its points, which are a tenth
-  // of a radian apart: the pieces cross where the curves are still 0.008 apart across the view.
-  const SeededView kKnownWrong[] = {{12, "turned sheet", ProjectionKind::kPerspective}};
+  // Views whose lines are known to be wrong; each must leave the list once it is right.
+  const std::vector<SeededView> kKnownWrong;
   ForEachSeededView(12, SeparateScenes, [&](const SeededView& seeded, const KnownScene& scene, const DrawnView& view) {
     const std::vector<WrongSpan> wrong = FindWrongSpans(view, scene);
-    const bool isKnownWrong =
-        std::find(std::begin(kKnownWrong), std::end(kKnownWrong), seeded) != std::end(kKnownWrong);
+    const bool isKnownWrong = std::ranges::find(kKnownWrong, seeded) != kKnownWrong.end();
     EXPECT_EQ(WrongLength(wrong, false) < 1e-4 * DrawnLength(view), !isKnownWrong);
     EXPECT_LT(WrongLength(wrong, true), 1e-3 * DrawnLength(view));
   });
