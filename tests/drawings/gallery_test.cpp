@@ -134,6 +134,33 @@ TEST(FurtherViews, AreTheTrueDrawings) {
   }
 }
 
+// A part moved far from the origin and scaled up with its view is the same part, and its drawing must not change:
+// views that once came out wrong so. A torus seen almost side-on, whose silhouettes cross the boundary of its faces so
+// obliquely that both ends of the piece they cross lie within the dot tolerance of the silhouette, where the pieces
+// are short against a large model.
+TEST(MovedAndScaledView, IsTheTrueDrawing) {
+  const struct {
+    std::string part;
+    std::string view;
+    unsigned seed;
+    double scale;
+  } kMoved[] = {
+      {"torus", "near_axis7", 247, 500},
+      {"torus", "near_axis7", 247, 30},
+  };
+  for (const auto& moved : kMoved) {
+    SCOPED_TRACE(testing::Message() << moved.part << ' ' << moved.view << " at scale " << moved.scale);
+    const std::vector<ExpectedView> views =
+        ReadViews(TAVIK_SOURCE_DIR "/tests/data/moved_views/" + moved.part + ".views");
+    const auto expected = std::ranges::find(views, moved.view, &ExpectedView::name);
+    ASSERT_NE(expected, views.end());
+    Model model = LoadModel(moved.part);
+    const double reach = distance(expected->view.eye, expected->view.target);
+    const NOXtransf placement = RandomMotion(moved.seed, reach) * scale_transf(moved.scale);
+    EXPECT_LE(WrongInkOf(DrawMoved(model, expected->view, placement), *expected), kAllowedWrongInk);
+  }
+}
+
 /// The model without its helix records: a helix is a word and eleven numbers.
 std::string WithoutHelices(const std::string& text) {
   std::istringstream words(text);
