@@ -137,7 +137,8 @@ TEST(FurtherViews, AreTheTrueDrawings) {
 // A part moved far from the origin and scaled up with its view is the same part, and its drawing must not change:
 // views that once came out wrong so. A torus seen almost side-on, whose silhouettes cross the boundary of its faces so
 // obliquely that both ends of the piece they cross lie within the dot tolerance of the silhouette, where the pieces
-// are short against a large model.
+// are short against a large model; a tube in a bore seen nearly along their axis, which a tolerance of length taken
+// for one of angle called seen end-on once the model was large.
 TEST(MovedAndScaledView, IsTheTrueDrawing) {
   const struct {
     std::string part;
@@ -147,6 +148,7 @@ TEST(MovedAndScaledView, IsTheTrueDrawing) {
   } kMoved[] = {
       {"torus", "near_axis7", 247, 500},
       {"torus", "near_axis7", 247, 30},
+      {"bushing", "near_axis7", 247, 500},
   };
   for (const auto& moved : kMoved) {
     SCOPED_TRACE(testing::Message() << moved.part << ' ' << moved.view << " at scale " << moved.scale);
