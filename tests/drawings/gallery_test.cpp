@@ -182,6 +182,35 @@ TEST(FurtherViews, AreTheTrueDrawingsInOtherUnits) {
   }
 }
 
+// A part moved far from the origin and scaled up with its view is the same part, and its drawing must not change:
+// views that once came out wrong so. A torus seen almost side-on, whose silhouettes cross the boundary of its faces so
+// obliquely that both ends of the piece they cross lie within the dot tolerance of the silhouette, where the pieces
+// are short against a large model; a tube in a bore seen nearly along their axis, which a tolerance of length taken
+// for one of angle called seen end-on once the model was large.
+TEST(MovedAndScaledView, IsTheTrueDrawing) {
+  const struct {
+    std::string part;
+    std::string view;
+    unsigned seed;
+    double scale;
+  } kMoved[] = {
+      {"torus", "near_axis7", 247, 500},
+      {"torus", "near_axis7", 247, 30},
+      {"bushing", "near_axis7", 247, 500},
+  };
+  for (const auto& moved : kMoved) {
+    SCOPED_TRACE(testing::Message() << moved.part << ' ' << moved.view << " at scale " << moved.scale);
+    const std::vector<ExpectedView> views =
+        ReadViews(TAVIK_SOURCE_DIR "/tests/data/moved_views/" + moved.part + ".views");
+    const auto expected = std::ranges::find(views, moved.view, &ExpectedView::name);
+    ASSERT_NE(expected, views.end());
+    Model model = LoadModel(moved.part);
+    const double reach = distance(expected->view.eye, expected->view.target);
+    const NOXtransf placement = RandomMotion(moved.seed, reach) * scale_transf(moved.scale);
+    EXPECT_LE(WrongInkOf(DrawMoved(model, expected->view, placement), *expected), kAllowedWrongInk);
+  }
+}
+
 /// The model without its helix records: a helix is a word and eleven numbers.
 std::string WithoutHelices(const std::string& text) {
   std::istringstream words(text);

@@ -19,11 +19,12 @@ const NOXMABHLRPlaneSpec* EdgeOnPlane(const NOXcHface& face) {
 }
 
 /// From a perspective eye on the axis the whole wall of a bore is seen, so only parallel views see a cylinder edge-on.
+/// As for a plane, the test is one of angle: the sine between the axis and the view against the dot tolerance.
 const NOXMABHLRCylinderSpec* EdgeOnCylinder(const NOXcHface& face) {
   const auto* cylinder = face.Surface().GetSpecAs<NOXMABHLRCylinderSpec>();
   if (!cylinder || TheView().IsPerspective()) return nullptr;
   const NOXMABMathVector along = TheView().DirectionAt(cylinder->GetOrigin());
-  return Cross(cylinder->GetAxis(), along).SquareNorm() < Tol2() ? cylinder : nullptr;
+  return Cross(cylinder->GetAxis(), along).Norm() < kDotTolerance ? cylinder : nullptr;
 }
 
 /// Joins two ranges of angles, each starting in the first turn, into the shortest range that holds both, and that

@@ -109,8 +109,10 @@ bool NOXcHface::IsEdgeOn() const {
     return std::abs(Dot(plane->GetNormal(), view.DirectionAt(plane->GetOrigin()))) < kDotTolerance;
   }
   if (const auto* cylinder = Surface().GetSpecAs<NOXMABHLRCylinderSpec>()) {
-    // From a perspective eye on the axis the whole wall of a bore is seen.
-    return !view.IsPerspective() && Cross(cylinder->GetAxis(), view.Direction()).SquareNorm() < Tol2();
+    // From a perspective eye on the axis the whole wall of a bore is seen. Like a plane, a cylinder is seen edge-on
+    // when it holds the view direction: the sine between its axis and the view is an angle, not a length, and so is
+    // compared with the dot tolerance rather than with the distance tolerance.
+    return !view.IsPerspective() && Cross(cylinder->GetAxis(), view.Direction()).Norm() < kDotTolerance;
   }
   return !Regions().Any([](const NOXcSface& region) { return !GrazesEverywhere(region); });
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "hlr/motor/silhouette/root_search.h"
 #include "hlr/motor/silhouette/steps.h"
 #include "hlr/motor/view/view.h"
 
@@ -13,6 +14,11 @@ using Place = FaceSilhouettes::Place;
 constexpr double kStillAtCrossing = 0.1;
 /// From this value at one end of a piece on, a zero at its other end is a clean crossing.
 constexpr double kClearOfSilhouette = 0.01;
+/// Below this the silhouette function counts as zero where the crossing search closes in on it.
+constexpr double kFineDotTolerance = kDotTolerance / 10;
+/// In radians: one step of a full turn of a curve's subdivision. A boundary along which the normal turns further while
+/// the function stays within the dot tolerance grazes the view.
+constexpr double kArcStep = kTwoPi / NOXcTolerances::ArcSteps;
 /// Below this at one end of a piece, and at the place found, a shrunk grid's chains may meet the piece.
 constexpr double kNearSilhouette = 10 * kDotTolerance;
 /// In curve parameters. A crossing this near the start of its piece, at a new node, lets the piece after it be passed
@@ -71,6 +77,8 @@ class LoopSearch {
 
     SampledPiece piece = Sampled(next);
     if (HoldsTwoCrossings(piece)) piece = Sampled(FirstHalfOf(piece));
+    if (startsEdge) beforeBand_.reset();
+    if (std::abs(piece.atStart) >= kDotTolerance) beforeBand_ = Sample{piece.start, piece.atStart};
     if (followsCrossing_ && followsNewNode_ && std::abs(piece.atStart) <= kStillAtCrossing) {
       followsCrossing_ = false, followsNewNode_ = isTolerant_;
       return piece;
@@ -139,7 +147,38 @@ class LoopSearch {
     found_.boundaryIsTangent = true;
     const bool isFlat = std::max(std::abs(piece.atStart), std::abs(piece.atEnd)) < kMathTolerance;
     if (followsCrossing_ && grid_.IsNotImproved() && isFlat) return std::nullopt;
-    return AsCrossing(piece.piece->SilhouetteCrossing(face_, piece.atStart, piece.atEnd));
+    if (auto beside = AsCrossing(piece.piece->SilhouetteCrossing(face_, piece.atStart, piece.atEnd))) return beside;
+    if (followsCrossing_ || !CrossesBand(piece)) return std::nullopt;
+    return AsCrossing(piece.piece->SilhouetteZero(face_, piece.atStart, piece.atEnd));
+  }
+
+  /// Whether the function, which lies within the dot tolerance at both ends of the piece, passes through zero along
+  /// it on its way across the tolerance, from one side to the other, while the normal turns by less than a step of
+  /// the curves' subdivision. Where the pieces are short against the slope of the function, as they are where the
+  /// model is large against the sag, a silhouette that crosses the boundary leaves both ends of the piece that it
+  /// crosses within the tolerance, though the piece is not tangent to it. A band that the function leaves on the side
+  /// on which it entered, that reaches an end of the edge, or along which the surface turns further, grazes the view
+  /// along the boundary, and is left to the test beside the piece.
+  bool CrossesBand(const SampledPiece& piece) const {
+    const double nearer = std::min(std::abs(piece.atStart), std::abs(piece.atEnd));
+    const double farther = std::max(std::abs(piece.atStart), std::abs(piece.atEnd));
+    const bool changesSign = piece.atStart * piece.atEnd < 0 || nearer < kFineDotTolerance;
+    if (!beforeBand_ || farther < kFineDotTolerance || !changesSign) return false;
+    const auto after = AfterBand(piece);
+    if (!after || after->value * beforeBand_->value >= 0) return false;
+    const double turn = Dot(face_.OrientedNormal(beforeBand_->uv), face_.OrientedNormal(after->uv));
+    return turn > std::cos(kArcStep);
+  }
+
+  /// The first place along the rest of the edge where the function lies beyond the dot tolerance.
+  std::optional<Sample> AfterBand(LoopPiece ahead) const {
+    for (; ahead && ahead.piece->stretch->owner == edge_; ahead = ahead.NextAlongLoop()) {
+      const NOXMABSurParam end = ahead.LoopEndParam();
+      if (const double value = ValueAt(end, face_.Surface().EvalPoint(end)); std::abs(value) >= kDotTolerance) {
+        return Sample{end, value};
+      }
+    }
+    return std::nullopt;
   }
 
   std::optional<Crossing> CrossingAtEnd(const SampledPiece& piece, const NOXMABCrvParam& end, bool isVertex) const {
@@ -206,6 +245,7 @@ class LoopSearch {
   const NOXcHedge* edge_ = nullptr;
   bool followsCrossing_ = false;
   bool followsNewNode_ = false;
+  std::optional<Sample> beforeBand_;  ///< The last place along the edge where the value lies beyond the dot tolerance.
 
   // The end of one piece is the start of the next.
   LoopPiece following_;

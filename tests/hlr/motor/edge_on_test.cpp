@@ -84,17 +84,17 @@ TEST(ViewTraceTest, PlaneHoldingTheLineOfSightIsALine) {
 
 const KnownShape kCylinder = Turned({{0, 0}, {5, 0}, {5, 10}, {0, 10}});
 
-// A cylinder is an arc in a parallel view along its axis within `Tol`, never in perspective, where the eye sees into a
-// bore. Its two halves each sweep half a turn about the image of the axis, and between them the whole turn.
+// A cylinder is an arc in a parallel view along its axis within the dot tolerance of angle, as a plane that holds the
+// line of sight is a line, whatever the tolerance of length; never in perspective, where the eye sees into a bore. Its
+// two halves each sweep half a turn about the image of the axis, and between them the whole turn.
 TEST(ViewTraceTest, CylinderAlongTheLineOfSightIsAnArc) {
-  constexpr double kTol = kTestSettings.tolerance;
   struct Case {
     double tilt;
     bool perspective;
     bool isArc;
   };
-  for (const auto& [tilt, perspective, isArc] :
-       {Case{0, false, true}, Case{0.5 * kTol, false, true}, Case{2 * kTol, false, false}, Case{0, true, false}}) {
+  for (const auto& [tilt, perspective, isArc] : {Case{0, false, true}, Case{0.5 * kDotTolerance, false, true},
+                                                 Case{2 * kDotTolerance, false, false}, Case{0, true, false}}) {
     SCOPED_TRACE(testing::Message() << tilt << (perspective ? " perspective" : " parallel"));
     const NOXMABMathPoint eye(100 * std::sin(tilt), 0, 100 * std::cos(tilt));
     WalkedScene scene;
