@@ -55,6 +55,12 @@ double DistanceFromChord(const NOXMABMathPoint& point, const NOXcSnode& from) {
   return std::sqrt(std::max(0.0, offset.SquareNorm() - Square(Dot(offset, chord)) / square));
 }
 
+double LargestStray(const ChainSpan& span) {
+  double stray = 0;
+  span.ForEachStep([&](const NOXcSnode& from, const NOXcSnode&) { stray = std::max(stray, EstimatedStray(from)); });
+  return stray;
+}
+
 class Refinement {
  public:
   Refinement(const FaceSilhouettes& found, const NOXMABSurLimits& box, double longestStep)
@@ -63,35 +69,47 @@ class Refinement {
         longestStep_(longestStep),
         farthestStray_(kSagShare * std::sqrt(motorState.tolerances.Sag2)) {}
 
-  /// All or nothing.
-  void Refine(const ChainSpan& span) const {
+  /// All or nothing. Answers how far the contour may stray from the chords between the points that the span is left
+  /// with.
+  double Refine(const ChainSpan& span) const {
     std::vector<NOXcSnode*> saved;
     bool succeeds = true;
+    double largestStray = 0;
     span.ForEachStep([&](NOXcSnode& from, NOXcSnode& to) {
       saved.push_back(&to);
-      succeeds = succeeds && RefineChainStep(from, 0);
+      succeeds = succeeds && RefineChainStep(from, 0, largestStray);
     });
-    if (succeeds) return;
+    if (succeeds) return largestStray;
     NOXcSnode* last = &span.first;
     for (NOXcSnode* point : saved) std::exchange(last, point)->LinkTo(*point);
+    return LargestStray(span);
   }
 
  private:
   /// A step that is long in the parameter plane must be halved; a shorter one is halved only where the contour strays
   /// too far from its chord, and stays as it is when that fails.
-  bool RefineChainStep(NOXcSnode& from, int depth) const {
+  /// `largestStray` grows to the stray of every step that is kept.
+  bool RefineChainStep(NOXcSnode& from, int depth, double& largestStray) const {
     const NOXMABMath2DVector step = from.next->uv.Difference(from.uv);
-    if (depth >= kDeepestRefinement) return true;
+    const auto kept = [&] {
+      largestStray = std::max(largestStray, EstimatedStray(from));
+      return true;
+    };
+    if (depth >= kDeepestRefinement) return kept();
     const bool isLong = step.Norm() >= longestStep_;
-    if (!isLong && EstimatedStray(from) < farthestStray_) return true;
+    const double stray = isLong ? 0 : EstimatedStray(from);
+    if (!isLong && stray < farthestStray_) {
+      largestStray = std::max(largestStray, stray);
+      return true;
+    }
 
     const auto root = RootSearch(found_.face).RootAcross(from.uv.Translate(0.5 * step), ProbeAcross(step));
-    if (!root || !IsInBox(*root)) return !isLong;
+    if (!root || !IsInBox(*root)) return isLong ? false : kept();
     const NOXMABMathPoint point = found_.face.Surface().EvalPoint(*root);
-    if (!isLong && DistanceFromChord(point, from) < farthestStray_) return true;
+    if (!isLong && DistanceFromChord(point, from) < farthestStray_) return kept();
     NOXcSnode& middle = *new NOXcSnode(point, *root);
     from.InsertAfter(middle);
-    return RefineChainStep(from, depth + 1) && RefineChainStep(middle, depth + 1);
+    return RefineChainStep(from, depth + 1, largestStray) && RefineChainStep(middle, depth + 1, largestStray);
   }
 
   NOXMABMath2DVector ProbeAcross(const NOXMABMath2DVector& step) const {
@@ -115,13 +133,14 @@ class Refinement {
 }  // namespace
 
 NOXMABHLRPCurveTemp* BuildChainPCurve(const FaceSilhouettes& found, const ChainSpan& span,
-                                      const NOXMABSurLimits& gridBox) {
+                                      const NOXMABSurLimits& gridBox, double& largestStray) {
   const NOXcHface& face = found.face;
   const bool isRuling = face.SpecType() == SurfaceSpecType::kCone || face.SpecType() == SurfaceSpecType::kCylinder;
+  largestStray = 0;
   if (!isRuling) {
     const double meanStep = MeanStep(span);
     Thin(span, kThinningRatio * meanStep);
-    Refinement(found, gridBox, std::max(kRefinementRatio * meanStep, kFinestRefinement)).Refine(span);
+    largestStray = Refinement(found, gridBox, std::max(kRefinementRatio * meanStep, kFinestRefinement)).Refine(span);
   }
   NOXMABSetOfSurParams params(span.first.uv, span.CountBetween());
   int count = 0;
