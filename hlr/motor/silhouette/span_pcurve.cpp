@@ -18,6 +18,8 @@ constexpr double kRefinementRatio = 0.3;   ///< Of the mean step: a step at leas
 constexpr double kFinestRefinement = 0.1;  ///< In the parameter plane: no shorter step is ever halved.
 constexpr int kDeepestRefinement = 11;     ///< Halvings of one step, at the most.
 constexpr double kProbeRatio = 0.01;       ///< Of the step that is halved.
+/// Of the silhouette function, a cosine: how close to zero a root is searched again, the square of the dot tolerance.
+constexpr double kCloseRoot = kDotTolerance * kDotTolerance;
 /// Of the sag: how far the contour may stray from a step's chord, so that the curve through the points, and the
 /// chords that it is drawn with, stay within the sag.
 constexpr double kSagShare = 0.5;
@@ -45,6 +47,12 @@ double EstimatedStray(const NOXcSnode& from) {
   if (from.previous) turn = std::max(turn, (from.point - from.previous->point).GetAngle(chord));
   if (to.next) turn = std::max(turn, chord.GetAngle(to.next->point - to.point));
   return chord.Norm() * turn / 8;
+}
+
+/// Whether `point` lies behind the start of the chord from `from` to its next point, or beyond its end.
+bool TurnsBack(const NOXcSnode& from, const NOXMABMathPoint& point) {
+  const NOXMABMathVector chord = from.next->point - from.point;
+  return Dot(point - from.point, chord) < 0 || Dot(from.next->point - point, chord) < 0;
 }
 
 double DistanceFromChord(const NOXMABMathPoint& point, const NOXcSnode& from) {
@@ -103,13 +111,34 @@ class Refinement {
       return true;
     }
 
-    const auto root = RootSearch(found_.face).RootAcross(from.uv.Translate(0.5 * step), ProbeAcross(step));
-    if (!root || !IsInBox(*root)) return isLong ? false : kept();
-    const NOXMABMathPoint point = found_.face.Surface().EvalPoint(*root);
-    if (!isLong && DistanceFromChord(point, from) < farthestStray_) return kept();
-    NOXcSnode& middle = *new NOXcSnode(point, *root);
+    const auto root = ContourPointAcross(from, step);
+    if (!root) return isLong ? false : kept();
+    if (!isLong && DistanceFromChord(root->point, from) < farthestStray_) return kept();
+    NOXcSnode& middle = *new NOXcSnode(root->point, root->uv);
     from.InsertAfter(middle);
     return RefineChainStep(from, depth + 1, largestStray) && RefineChainStep(middle, depth + 1, largestStray);
+  }
+
+  struct ContourPoint {
+    NOXMABSurParam uv;
+    NOXMABMathPoint point;
+  };
+
+  /// A point of the contour across the middle of the step from `from`, within the grid's box. The contour between two
+  /// points of it does not turn back on their chord. A zero of the silhouette function that would lies off the contour
+  /// by more than the step, as one within the dot tolerance may where the points lie closer together than the surface
+  /// bends, as round a pole: it is searched again, more closely.
+  std::optional<ContourPoint> ContourPointAcross(const NOXcSnode& from, const NOXMABMath2DVector& step) const {
+    const RootSearch search(found_.face);
+    const NOXMABSurParam middle = from.uv.Translate(0.5 * step);
+    std::optional<ContourPoint> found;
+    for (const double threshold : {kDotTolerance, kCloseRoot}) {
+      const auto root = search.RootAcross(middle, ProbeAcross(step), threshold);
+      if (!root || !IsInBox(*root)) return std::nullopt;
+      found = ContourPoint{*root, found_.face.Surface().EvalPoint(*root)};
+      if (!TurnsBack(from, found->point)) break;
+    }
+    return found;
   }
 
   NOXMABMath2DVector ProbeAcross(const NOXMABMath2DVector& step) const {
