@@ -129,6 +129,8 @@ TEST(TurnedSeams, LeaveTheTrueDrawing) {
       {"drilled_ball", "perspective8", 2.206, "the ball's outline closes on one piece of the sphere, round the hole"},
       {"ball_bearing", "perspective9", 2.343, "a ball's outline leaves its pole along both cuts of the sphere"},
       {"ball_in_cup", "oblique1", -1.493, "the cup's rim node lies a hair beyond the box of the ball's traced outline"},
+      {"ball_in_cup", "oblique15", 4.25, "the ball's contour reaches past its traced curve to the rim node"},
+      {"bowl", "near_axis4", 2.25, "the outline passes a hair from the pole, where its traced points crowd"},
   };
   for (const auto& turn : kTurns) {
     SCOPED_TRACE(std::string(turn.part) + " " + std::string(turn.view) + ": " + std::string(turn.where));

@@ -52,6 +52,8 @@ struct NOXcHedge : ModelRecord<NOXcHedge> {
   NOXcSegment* firstSegment = nullptr;
   NOXMABHLRPCurve* referencePCurve = nullptr;  ///< On the adjacent general face with the most patches.
   float paramTolerance = 0;                    ///< `Tol` as a step of the curve's parameter; set with the pieces.
+  /// Of a traced silhouette, in model units: how far the true contour may lie beside the traced curve.
+  float traceStray = 0;
   GeometryClass geometry = GeometryClass::kStraight;
   Drawability drawability = Drawability::kUndecided;
   bool runsBackwards = false;  ///< The end parameter does not lie after the start parameter.

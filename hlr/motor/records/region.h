@@ -74,7 +74,9 @@ struct NOXcSface : ModelRecord<NOXcSface> {
   NOXMABSurParam ParamOnEdge(const NOXcSedge& stretch, const NOXMABCrvParam& param) const;
   NOXMABSurParam ParamOnEdgeAt(const NOXcSedge& stretch, double globalParam) const;
 
-  NOXMABMathBoxf box;  ///< In the view.
+  NOXMABMathBoxf box;  ///< In the view, of the outline's pieces.
+  /// In the view: how far beyond `box` the true contour of a traced silhouette on the outline may reach.
+  float outlineReach = 0;
   NOXMABSurLimits paramBox;
   NOXcSface* next;
   NOXcHface* face;

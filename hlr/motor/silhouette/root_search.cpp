@@ -103,16 +103,21 @@ NOXMABSurParam RootSearch::SaddlePoint(const NOXMABSurLimits& cell) const {
 
 std::optional<NOXMABSurParam> RootSearch::RootAcross(const NOXMABSurParam& middle,
                                                      const NOXMABMath2DVector& step) const {
+  return RootAcross(middle, step, kDotTolerance);
+}
+
+std::optional<NOXMABSurParam> RootSearch::RootAcross(const NOXMABSurParam& middle, const NOXMABMath2DVector& step,
+                                                     double threshold) const {
   const Sample start = At(middle);
-  if (start.IsZero(kDotTolerance)) return middle;
+  if (start.IsZero(threshold)) return middle;
 
   Sample reached[] = {start, start};
   for (int doubling = 0; doubling < kMostDoublings; ++doubling) {
     for (const int side : {0, 1}) {
       const Sample probe = At(middle.Translate((side == 0 ? 1 : -1) * (1 << doubling) * step));
-      if (probe.IsZero(kDotTolerance)) return probe.uv;
+      if (probe.IsZero(threshold)) return probe.uv;
       if (probe.value * start.value < 0)
-        return CloseIn(reached[side], probe, {.mostSteps = kAcrossSteps, .threshold = kDotTolerance}).uv;
+        return CloseIn(reached[side], probe, {.mostSteps = kAcrossSteps, .threshold = threshold}).uv;
       reached[side] = probe;
     }
   }

@@ -34,7 +34,10 @@ class RootSearch {
   /// Where two silhouettes cross within a cell on each of whose sides the sign changes.
   NOXMABSurParam SaddlePoint(const NOXMABSurLimits& cell) const;
 
-  /// A zero on the line through `middle`, no more than 128 steps away on either side.
+  /// A zero on the line through `middle`, no more than 128 steps away on either side: where the function is no farther
+  /// from zero than `threshold`, or else than the dot tolerance.
+  std::optional<NOXMABSurParam> RootAcross(const NOXMABSurParam& middle, const NOXMABMath2DVector& step,
+                                           double threshold) const;
   std::optional<NOXMABSurParam> RootAcross(const NOXMABSurParam& middle, const NOXMABMath2DVector& step) const;
 
  private:

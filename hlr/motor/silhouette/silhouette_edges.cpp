@@ -59,7 +59,8 @@ class EdgeMaker {
 
   void MakeSilhouetteEdge(const ChainSpan& span) {
     if (IsPoint(span)) return;
-    NOXMABHLRPCurveTemp* pcurve = BuildChainPCurve(found_, span, grid_.Box());
+    double stray = 0;
+    NOXMABHLRPCurveTemp* pcurve = BuildChainPCurve(found_, span, grid_.Box(), stray);
     NOXMABHLRCurve* curve = factory_.CreateCurve(pcurve, &span.first.point, &span.last.point);
     if (!curve) return;
     span.first.Node()->point = span.first.point;
@@ -70,6 +71,7 @@ class EdgeMaker {
     found_.firstEdge = new NOXcSilhFace(edge, span, found_.firstEdge);
     edge.firstStretch->BuildPieces();
     edge.geometry = ClassOfSilhouettes(found_.face);
+    edge.traceStray = static_cast<float>(stray);
   }
 
   NOXcHedge& NewSilhouetteHedge(NOXMABHLRCurve& curve, NOXMABHLRPCurve& pcurve, const ChainSpan& span) {

@@ -64,11 +64,28 @@ void IncludeBulge(const NOXcView& view, NOXcSface& region) {
   }
 }
 
-void BoxOutline(NOXcSface& region) {
+/// How much larger a length appears at this depth than in the plane of the target.
+double ScaleAtDepth(const NOXcView& view, double depth) {
+  return view.IsPerspective() ? view.EyeDepth() / (view.EyeDepth() - depth) : 1;
+}
+
+/// How far beyond the box of its pieces a stretch may reach. The box of a traced silhouette's pieces holds only its
+/// traced curve, beside which the contour may run: as far as that may appear at the stretch's nearest point.
+double ReachOf(const NOXcView& view, const NOXcSedge& stretch) {
+  const double stray = stretch.owner ? stretch.owner->traceStray : 0;
+  if (stray == 0 || stretch.box->IsEmpty()) return 0;
+  return stray * ScaleAtDepth(view, stretch.box->high.z);
+}
+
+void BoxOutline(const NOXcView& view, NOXcSface& region) {
   for (NOXcSloop& loop : region.Loops()) {
     for (const NOXcCosedge& cosedge : loop.Cosedges()) {
       Require(cosedge.next != nullptr);
-      if (cosedge.pcurve) loop.box.AddBox(*cosedge.stretch->box);
+      if (!cosedge.pcurve) continue;
+      loop.box.AddBox(*cosedge.stretch->box);
+      if (&loop == region.firstLoop) {
+        region.outlineReach = std::max(region.outlineReach, static_cast<float>(ReachOf(view, *cosedge.stretch)));
+      }
     }
   }
   region.box = region.firstLoop ? region.firstLoop->box : NOXMABMathBoxf();
@@ -107,7 +124,7 @@ void NOXcView::PrepareEdges() const {
 
 void NOXcView::PrepareFaces() const {
   TheModel().ForEachRegion([this](NOXcSface& region) {
-    BoxOutline(region);
+    BoxOutline(*this, region);
     if (region.facing != 0 && !region.box.IsEmpty()) IncludeBulge(*this, region);
   });
 }

@@ -43,9 +43,11 @@ void CoverRegionsInCell(NOXcSface& hider, NOXcCell2D& cell) {
 
 /// How far beside the region's box in the view a node is still tested against it. The outline of the region is
 /// traced, so a node that another entity leaves on it, as a cup leaves its rim's node on the outline of the ball that
-/// it holds, may lie beyond the box by as much as it may lie beside the outline.
+/// it holds, may lie beyond the box by as much as it may lie beside the outline, or as the true contour reaches
+/// beyond the traced one.
 double BoxMarginFor(const NOXcNode& node, const NOXcSface& region) {
-  return IsOfEntity(node, region.face->entity) ? Tol() : kSilhouetteJoin * Tol();
+  if (IsOfEntity(node, region.face->entity)) return Tol();
+  return std::max(kSilhouetteJoin * Tol(), static_cast<double>(region.outlineReach));
 }
 
 void CountNodesInCell(NOXcSface& region, const NOXcCell2D& cell) {
