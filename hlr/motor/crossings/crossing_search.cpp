@@ -105,9 +105,17 @@ class CrossingSearch {
         piece.stretch->AddJump(end == SharedEnd::kStart ? piece.param : piece.GetEndParam(), &contour, contour.param);
       }
     } else {
-      // Each crossing of a pair that crosses twice changes the count on its own.
-      for (const CrossingParams& crossing : piece.IntersectInView(contour)) Record(piece, contour, crossing, isMutual);
+      // Each crossing of a pair that crosses twice changes the count on its own. A silhouette, though, is traced
+      // only to within its stray from the true contour, and two crossings of it by an edge of its own face, close
+      // together, may be a touch that the tracing turned into a weave: there neither changes the count.
+      const AtMostTwo<CrossingParams> crossings = piece.IntersectInView(contour);
+      if (crossings.size() == 2 && IsWeaveOfOwnSilhouette(*piece.stretch, *contour.stretch)) return;
+      for (const CrossingParams& crossing : crossings) Record(piece, contour, crossing, isMutual);
     }
+  }
+
+  static bool IsWeaveOfOwnSilhouette(const NOXcSedge& stretch, const NOXcSedge& contour) {
+    return (stretch.IsSilhouette() || contour.IsSilhouette()) && stretch.CommonFace(contour).region != nullptr;
   }
 
   void Record(NOXcMedge& piece, NOXcMedge& contour, CrossingParams crossing, bool isMutual) {

@@ -36,6 +36,7 @@ class AtMostTwo {
   const T* end() const { return values_.data() + count_; }
   T* begin() { return values_.data(); }
   T* end() { return values_.data() + count_; }
+  [[nodiscard]] std::size_t size() const { return static_cast<std::size_t>(count_); }
 
  private:
   std::array<T, 2> values_{};
