@@ -57,11 +57,7 @@ struct KnownWrongRow {
 };
 
 /// Rows whose walks fall back to sampling, or whose drawing is wrong; each must leave the list once it is right.
-constexpr std::array<KnownWrongRow, 3> kKnownWrongRows{{
-    // Drawn right by sampling. The ball's outline meets the rim at the equator tangentially in the view; mirrored, the
-    // crossing found there lies 0.016 above the rim, no node splits the outline where the cup's silhouette starts on
-    // the rim, and the outline picks up crossings of that coincident silhouette (-1, -1, +1, +1) and goes below 0.
-    {"a ball in a mirrored cup", 0, false},
+constexpr std::array<KnownWrongRow, 2> kKnownWrongRows{{
     // Drawn right by sampling. The cup's rim and its meridian each reach the rim's vertex, 0.02 from where the ball's
     // outline crosses them, in one segment of at most two pieces; their walks close, but the vertex lies by the
     // outline, where such a short walk is always checked by sampling.
