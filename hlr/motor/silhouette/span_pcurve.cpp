@@ -181,8 +181,9 @@ NOXMABHLRPCurveTemp* BuildChainPCurve(const FaceSilhouettes& found, const ChainS
   if (!isRuling) {
     const double meanStep = MeanStep(span);
     Thin(span, kThinningRatio * meanStep);
-    largestStray = Refinement(found, gridBox, std::max(kRefinementRatio * meanStep, kFinestRefinement), ExtentInSpace(span))
-                       .Refine(span);
+    largestStray =
+        Refinement(found, gridBox, std::max(kRefinementRatio * meanStep, kFinestRefinement), ExtentInSpace(span))
+            .Refine(span);
   }
   NOXMABSetOfSurParams params(span.first.uv, span.CountBetween());
   int count = 0;

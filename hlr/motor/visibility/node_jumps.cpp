@@ -40,15 +40,18 @@ bool FacesTouchAt(const NOXcCosedge& cosedge, const NOXcCosedge& other, const NO
   return Cross(normal, otherNormal).Norm() < kTouchingFacesSine;
 }
 
+/// Whether the cosedge lies on a face that touches the corner's face at the node.
+bool TouchesFaceOf(const NOXcCosedge& cosedge, const NOXcCosedge& corner, const NOXcNode& node) {
+  return cosedge.pcurve && cosedge.Face() && FacesTouchAt(cosedge, corner, node);
+}
+
 /// Whether the stretch runs at the node as an edge of the corner's face does: it is one of its entity's, or it lies on
 /// an edge or silhouette of that entity on a face that touches the corner's face there. Then the two faces are one
 /// surface, and the corner is that surface's own.
 bool RunsAsOwnEdge(const NOXcSedge& stretch, const NOXcCosedge& corner, const NOXcNode& node) {
   const NOXcEntity* entity = corner.Face()->entity;
   if (stretch.owner->entity == entity) return true;
-  const auto touchesCorner = [&](const NOXcCosedge& cosedge) {
-    return cosedge.pcurve && cosedge.Face() && FacesTouchAt(cosedge, corner, node);
-  };
+  const auto touchesCorner = [&](const NOXcCosedge& cosedge) { return TouchesFaceOf(cosedge, corner, node); };
   return node.Links().Any([&](const NOXcSedgeToNode& link) {
     const NOXcSedge& twin = *link.stretch;
     return twin.owner && twin.owner->entity == entity && stretch.IsTwinOf(twin) && twin.Cosedges().Any(touchesCorner);
@@ -104,9 +107,7 @@ bool RunsAlongEdgeOfCorner(const NOXcSedge& stretch, const NOXcCosedge& corner, 
   const NOXcEntity* entity = corner.Face()->entity;
   if (stretch.owner->entity == entity) return false;
   const NOXMABMathVector tangent = stretch.TangentAwayFrom(node);
-  const auto touchesCorner = [&](const NOXcCosedge& cosedge) {
-    return cosedge.pcurve && cosedge.Face() && FacesTouchAt(cosedge, corner, node);
-  };
+  const auto touchesCorner = [&](const NOXcCosedge& cosedge) { return TouchesFaceOf(cosedge, corner, node); };
   return node.Links().Any([&](const NOXcSedgeToNode& link) {
     const NOXcSedge& edge = *link.stretch;
     if (!edge.owner || edge.owner->entity != entity || !edge.owner->Curve()) return false;
@@ -158,9 +159,7 @@ bool LiesOnFoldOfCorner(const NOXcSedge& stretch, const NOXcCosedge& corner, con
   if (!node.IsContact() || stretch.IsSilhouette() || stretch.owner->entity == corner.Face()->entity) return false;
   const NOXcCosedge* arriving = corner.PreviousWithPCurve();
   if (!corner.stretch->IsSilhouette() || !arriving || !arriving->stretch->IsSilhouette()) return false;
-  const auto touchesCorner = [&](const NOXcCosedge& cosedge) {
-    return cosedge.pcurve && cosedge.Face() && FacesTouchAt(cosedge, corner, node);
-  };
+  const auto touchesCorner = [&](const NOXcCosedge& cosedge) { return TouchesFaceOf(cosedge, corner, node); };
   return stretch.Cosedges().Any(touchesCorner) && StaysOnSurface(stretch, *corner.Region(), node);
 }
 
