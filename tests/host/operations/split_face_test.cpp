@@ -321,14 +321,15 @@ double SecondsToLoadAndCut(const std::string& name) {
 }
 
 TEST(SplitFace, CostsInProportionToTheSizeOfTheBody) {
-  // The least of a few runs, so that a busy machine does not count.
-  const auto leastSeconds = [](const std::string& name) {
-    double least = SecondsToLoadAndCut(name);
-    for (int run = 0; run < 2; ++run) least = std::min(least, SecondsToLoadAndCut(name));
-    return least;
-  };
+  // The least of a few runs of each, taken in turn so that both meet the same load, and a busy machine does not count.
+  double small = SecondsToLoadAndCut("plate_400_holes");
+  double large = SecondsToLoadAndCut("plate_1600_holes");
+  for (int run = 0; run < 4; ++run) {
+    small = std::min(small, SecondsToLoadAndCut("plate_400_holes"));
+    large = std::min(large, SecondsToLoadAndCut("plate_1600_holes"));
+  }
   // Four times the holes: about four times the work, not sixteen. Caches make it a little more.
-  const double ratio = leastSeconds("plate_1600_holes") / leastSeconds("plate_400_holes");
+  const double ratio = large / small;
   EXPECT_GT(ratio, 2);
   EXPECT_LT(ratio, 8);
 }
