@@ -188,7 +188,10 @@ TEST(FurtherViews, AreTheTrueDrawingsInOtherUnits) {
 // views that once came out wrong so. A torus seen almost side-on, whose silhouettes cross the boundary of its faces so
 // obliquely that both ends of the piece they cross lie within the dot tolerance of the silhouette, where the pieces
 // are short against a large model; a tube in a bore seen nearly along their axis, which a tolerance of length taken
-// for one of angle called seen end-on once the model was large.
+// for one of angle called seen end-on once the model was large; pins in holes of their own radius, whose long traced
+// silhouettes ran unevenly along their chords once the chords outgrew a fixed length, so that the place where a rim
+// touches a silhouette was lost; two linked rings on paper turned so that no sample cell's box held a node beside the
+// fold of an inner outline.
 TEST(MovedAndScaledView, IsTheTrueDrawing) {
   const struct {
     std::string part;
@@ -196,9 +199,10 @@ TEST(MovedAndScaledView, IsTheTrueDrawing) {
     unsigned seed;
     double scale;
   } kMoved[] = {
-      {"torus", "near_axis7", 247, 500},
-      {"torus", "near_axis7", 247, 30},
-      {"bushing", "near_axis7", 247, 500},
+      {"torus", "near_axis7", 247, 500},         {"torus", "near_axis7", 247, 30},
+      {"bushing", "near_axis7", 247, 500},       {"pinned_plates", "oblique4", 208, 500},
+      {"pinned_plates", "near_axis7", 247, 500}, {"pinned_plates", "near_axis7", 247, 40},
+      {"linked_rings", "perspective10", 240, 3},
   };
   for (const auto& moved : kMoved) {
     SCOPED_TRACE(testing::Message() << moved.part << ' ' << moved.view << " at scale " << moved.scale);

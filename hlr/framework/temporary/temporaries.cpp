@@ -7,17 +7,17 @@
 
 namespace {
 
-/// Stands in for the chord that each end lacks.
-constexpr double kSquareChordBeyondEnds = 1e5;
-
+// An end has only one chord. A fixed length standing in for the other would cut the end tangents of a long curve in a
+// large model short, and the arcs there would no longer run evenly along their chords.
 void ClampTangents(std::span<const NOXMABMathPoint> points, std::span<NOXMABMathVector> tangents) {
-  double before = kSquareChordBeyondEnds;
-  for (std::size_t k = 0; k < points.size(); ++k) {
-    const double after = k + 1 < points.size() ? points[k].SquareDistanceTo(points[k + 1]) : kSquareChordBeyondEnds;
-    const double limit = std::min(before, after);
+  const auto squareChordAfter = [&](std::size_t k) { return points[k].SquareDistanceTo(points[k + 1]); };
+  const std::size_t last = points.size() - 1;
+  for (std::size_t k = 0; k <= last; ++k) {
+    const double limit = k == 0      ? squareChordAfter(0)
+                         : k == last ? squareChordAfter(k - 1)
+                                     : std::min(squareChordAfter(k - 1), squareChordAfter(k));
     const double square = tangents[k].SquareNorm();
     if (square > limit) tangents[k] *= std::sqrt(limit / square);
-    before = after;
   }
 }
 

@@ -12,7 +12,8 @@ class NOXMABSetOfSurParams;
 
 class NOXMABHLRCurveTemp final : public NOXMABHLRCurveDisc {
  public:
-  /// Cuts each tangent to the length of its shorter adjacent chord, so that no arc overshoots or loops.
+  /// Cuts each tangent to the length of its shorter adjacent chord, and an end's tangent to its one chord, so that no
+  /// arc overshoots or loops. Takes at least two points.
   NOXMABHLRCurveTemp(int id, std::span<const NOXMABMathPoint> points, std::span<NOXMABMathVector> tangents,
                      const MABHLRCurveSpec* spec);
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "hlr/motor/records/records.h"
+#include "math/geometry/boxes/box_2d.h"
 
 /// The surface over a region's parameter box, sampled on an even grid of parameters and projected into the view.
 /// Empty when the box is thinner than the face's parametric tolerances, or when the counts cannot be chosen; an empty
@@ -25,6 +26,14 @@ class SampleGrid {
   NOXMABSurParam ParamAt(double i, double j) const;
   /// View x and view y of sample (i, j), by the perturbed projection.
   const NOXMABMath2DPoint& ViewAt(int i, int j) const { return inView_[i * countV_ + j]; }
+  /// The box in the view of the four samples of cell (i, j), whose low corner is sample (i, j).
+  NOXMABMath2DBox ViewBoxOf(int i, int j) const {
+    NOXMABMath2DBox box;
+    for (const int di : {0, 1}) {
+      for (const int dj : {0, 1}) box.AddPoint(ViewAt(i + di, j + dj));
+    }
+    return box;
+  }
 
   /// Of one cell, in global (u, v).
   const NOXMABMath2DVector& CellSize() const { return cellSize_; }

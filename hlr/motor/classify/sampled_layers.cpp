@@ -1,6 +1,7 @@
 #include "hlr/motor/classify/sampled_layers.h"
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -51,6 +52,7 @@ class SampledClassification {
  private:
   void NoteOwnPosition();
   void SearchCell(int i, int j);
+  NOXMABSurParam NearestCellCentre() const;
   void Weigh(int i, int j, const Location& location);
   bool IsNewLayer(int i, int j, const Location& location);
   bool HoldsHit(const NOXMABSurParam& uv) const;
@@ -82,12 +84,38 @@ SampledLayers SampledClassification::Run(int coverage) {
   for (int i = 0; i + 1 < grid_.CountU(); ++i) {
     for (int j = 0; j + 1 < grid_.CountV(); ++j) SearchCell(i, j);
   }
-  // Where the outline bulges past every cell's box, no cell offers a start; the middle of the box does.
+  // Where the outline bulges past every cell's box, no cell offers a start; the cell nearest to the point does.
   isBesideCells_ = !candidate_ && layers_.located == 0;
-  if (isBesideCells_) candidate_ = grid_.ParamAt(0.5 * (grid_.CountU() - 1), 0.5 * (grid_.CountV() - 1));
+  if (isBesideCells_) candidate_ = NearestCellCentre();
   // Not only a node: a point of a stretch beside a silhouette also lies between the triangles and the outline.
   if (candidate_ && coverage == 1 && layers_.inFront == 0) ShootFinally();
+  // From the nearest cell the iteration may come back to a point of the face itself, or miss the surface; the middle
+  // of the samples is the other start.
+  if (isBesideCells_ && coverage == 1 && layers_.inFront == 0 && !point_.undetermined) {
+    candidate_ = grid_.ParamAt(0.5 * (grid_.CountU() - 1), 0.5 * (grid_.CountV() - 1));
+    ShootFinally();
+  }
   return layers_;
+}
+
+/// The centre of the cell whose box in the view lies nearest to the point. The boxes are square to the view's axes: as
+/// the paper turns, a box comes to hold a point beside its cell or ceases to, but the cell beside the point stays the
+/// nearest, and the surface met along the point's line of sight is found from there.
+NOXMABSurParam SampledClassification::NearestCellCentre() const {
+  const NOXMABMath2DPoint point = Flat(point_.inView);
+  NOXMABSurParam centre = grid_.ParamAt(0.5, 0.5);
+  double nearestSquare = std::numeric_limits<double>::max();
+  for (int i = 0; i + 1 < grid_.CountU(); ++i) {
+    for (int j = 0; j + 1 < grid_.CountV(); ++j) {
+      NOXMABMath2DPoint onBox = point;
+      grid_.ViewBoxOf(i, j).ClampPoint(onBox);
+      const double square = onBox.SquareDistanceTo(point);
+      if (square >= nearestSquare) continue;
+      nearestSquare = square;
+      centre = grid_.ParamAt(i + 0.5, j + 0.5);
+    }
+  }
+  return centre;
 }
 
 /// The point's own place on the outline starts the lists of places near which no further layer is counted.
@@ -103,9 +131,7 @@ void SampledClassification::SearchCell(int i, int j) {
                                    {grid_.ParamAt(i + 1, j), grid_.ViewAt(i + 1, j)},
                                    {grid_.ParamAt(i + 1, j + 1), grid_.ViewAt(i + 1, j + 1)},
                                    {grid_.ParamAt(i, j + 1), grid_.ViewAt(i, j + 1)}};
-  NOXMABMath2DBox box;
-  for (const SurfaceSample& corner : corners) box.AddPoint(corner.inView);
-  if (!box.Contains(Flat(point_.inView))) return;
+  if (!grid_.ViewBoxOf(i, j).Contains(Flat(point_.inView))) return;
 
   const TriangleLocator::Answer first = locator_.Locate({corners[0], corners[1], corners[2]});
   const TriangleLocator::Answer second = locator_.Locate({corners[0], corners[2], corners[3]});

@@ -176,11 +176,30 @@ TEST_F(Temporaries, KnowAStraightCurveAndRefuseADegenerateOne) {
 }
 
 TEST_F(Temporaries, CutTangentsToTheShorterChord) {
-  const NOXMABMathPoint points[] = {{0, 0, 0}, {2, 0, 0}, {5, 0, 0}, {1005, 0, 0}};
-  NOXMABMathVector tangents[] = {{1, 0, 0}, {0, 10, 0}, {10, 0, 0}, {900, 0, 0}};
+  // The ends have one chord each, however long.
+  const NOXMABMathPoint points[] = {{0, 0, 0}, {2, 0, 0}, {5, 0, 0}, {1005, 0, 0}, {2005, 0, 0}};
+  NOXMABMathVector tangents[] = {{3, 0, 0}, {0, 10, 0}, {10, 0, 0}, {900, 0, 0}, {1200, 0, 0}};
   const NOXMABHLRCurveTemp curve(1, points, tangents, nullptr);
-  const NOXMABMathVector expected[] = {{1, 0, 0}, {0, 2, 0}, {3, 0, 0}, {std::sqrt(1e5), 0, 0}};
-  for (int k = 0; k < 4; ++k) EXPECT_TRUE(IsNear(curve.EvalFirstDerivative(At(curve, k)), expected[k]));
+  const NOXMABMathVector expected[] = {{2, 0, 0}, {0, 2, 0}, {3, 0, 0}, {900, 0, 0}, {1000, 0, 0}};
+  for (int k = 0; k < 5; ++k) EXPECT_TRUE(IsNear(curve.EvalFirstDerivative(At(curve, k)), expected[k])) << k;
+}
+
+/// A contour traced along a ruling, as a cylinder's, is a few points on a line. Its curve must run along the line as
+/// evenly as its points lie, in a model of any size: a place found on the chords is taken to the curve by its share of
+/// the chord.
+TEST_F(Temporaries, RunAlongAStraightTraceAsEvenlyAsItsPoints) {
+  const Paraboloid plane(0, 0, 0);
+  for (const double step : {1.0, 100.0, 1e4}) {
+    SCOPED_TRACE(step);
+    const NOXMABMath2DPoint along(0.6 * step, 0.8 * step);
+    const auto* pcurve = factory_.CreatePCurve(
+        plane.Parameters({{0, 0}, along, {2 * along.x, 2 * along.y}, {3 * along.x, 3 * along.y}}), &plane);
+    const NOXMABHLRCurve& curve = *factory_.CreateCurve(pcurve);
+    for (double t = 0; t <= 3; t += 0.25) {
+      EXPECT_TRUE(IsNear(curve.EvalPoint(At(curve, t)), NOXMABMathPoint(t * along.x, t * along.y, 0), 1e-12 * step))
+          << t;
+    }
+  }
 }
 
 TEST_F(Temporaries, SimpleCurvesAgreeWithTheirOwnPoints) {
