@@ -188,20 +188,35 @@ TEST(FurtherViews, AreTheTrueDrawingsInOtherUnits) {
 // views that once came out wrong so. A torus seen almost side-on, whose silhouettes cross the boundary of its faces so
 // obliquely that both ends of the piece they cross lie within the dot tolerance of the silhouette, where the pieces
 // are short against a large model; a tube in a bore seen nearly along their axis, which a tolerance of length taken
-// for one of angle called seen end-on once the model was large; pins in holes of their own radius, whose long traced
+// for one of angle called seen end-on once the model was large; the same tube, large, from above and obliquely: its
+// outlines are each a single long piece of a traced curve, the crossings on them were put along the piece's chord
+// where the curve is not crossed, and from above on the wrong side of the nodes where the bore's rim meets them; and
+// seen across the axis, where the rim at the top of the bore, seen edge-on, meets the outline of the tube tangentially
+// at the node that the bore's own outline leaves on it; pins in holes of their own radius, whose long traced
 // silhouettes ran unevenly along their chords once the chords outgrew a fixed length, so that the place where a rim
 // touches a silhouette was lost; two linked rings on paper turned so that no sample cell's box held a node beside the
 // fold of an inner outline.
 TEST(MovedAndScaledView, IsTheTrueDrawing) {
+  constexpr unsigned kScaledOnly = 0;  ///< In place of a seed: the part is scaled, and not moved.
   const struct {
     std::string part;
     std::string view;
     unsigned seed;
     double scale;
   } kMoved[] = {
-      {"torus", "near_axis7", 247, 500},         {"torus", "near_axis7", 247, 30},
-      {"bushing", "near_axis7", 247, 500},       {"pinned_plates", "oblique4", 208, 500},
-      {"pinned_plates", "near_axis7", 247, 500}, {"pinned_plates", "near_axis7", 247, 40},
+      {"torus", "near_axis7", 247, 500},
+      {"torus", "near_axis7", 247, 30},
+      {"bushing", "near_axis7", 247, 500},
+      // Crossings put off the tube's traced outlines.
+      {"bushing", "top", 102, 20},
+      {"bushing", "oblique7", 217, 500},
+      // The bore's rim, seen edge-on, meeting the tube's outline at its top.
+      {"bushing", "near_axis6", kScaledOnly, 20},
+      // A rim touching a pin's long traced outline.
+      {"pinned_plates", "oblique4", 208, 500},
+      {"pinned_plates", "near_axis7", 247, 500},
+      {"pinned_plates", "near_axis7", 247, 40},
+      // A node beside the fold of an inner outline, on turned paper.
       {"linked_rings", "perspective10", 240, 3},
   };
   for (const auto& moved : kMoved) {
@@ -212,7 +227,8 @@ TEST(MovedAndScaledView, IsTheTrueDrawing) {
     ASSERT_NE(expected, views.end());
     Model model = LoadModel(moved.part);
     const double reach = distance(expected->view.eye, expected->view.target);
-    const NOXtransf placement = RandomMotion(moved.seed, reach) * scale_transf(moved.scale);
+    const NOXtransf scaling = scale_transf(moved.scale);
+    const NOXtransf placement = moved.seed == kScaledOnly ? scaling : RandomMotion(moved.seed, reach) * scaling;
     EXPECT_LE(WrongInkOf(DrawMoved(model, expected->view, placement), *expected), kAllowedWrongInk);
   }
 }

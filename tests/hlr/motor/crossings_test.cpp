@@ -6,7 +6,11 @@
 #include <functional>
 #include <map>
 
+#include "hlr/motor/crossings/crossing_search.h"
+#include "hlr/motor/edge_on/edge_on_pass.h"
+#include "hlr/motor/visibility/node_counts.h"
 #include "host/services/options.h"
+#include "tests/hlr/motor/prepared_view.h"
 #include "tests/hlr/motor/projected_scene.h"
 
 namespace {
@@ -362,6 +366,64 @@ TEST(CrossingsTest, PieceBoxesHoldTheirWholeArcs) {
         }
       }
     }
+  }
+}
+
+/// A tube in a bore of its own radius through a block, and a rod in the tube's bore, all on the z axis: the
+/// silhouettes of each cylinder are single pieces as long as the tube, crossed by rims and the block's edges.
+KnownScene Bushing(double scale) {
+  const KnownShape block =
+      Prism({Rectangle(60, 30), Circle(30, 15, -12)}, 40).Placed(translate_transf({-30, -15, -20}));
+  const KnownShape tube = Turned({{7, -26}, {12, -26}, {12, 26}, {7, 26}});
+  const KnownShape rod = Turned({{0, -40}, {7, -40}, {7, 40}, {0, 40}});
+  const NOXtransf size = scale_transf(scale);
+  return {block.Placed(size), tube.Placed(size), rod.Placed(size)};
+}
+
+struct CrossedOutlineRow {
+  const char* name;
+  double scale;
+  NOXMABMathPoint eye;  ///< Before scaling; the view looks at the origin.
+};
+
+// Views across the axis, from above the block and beside it, a little off the planes of symmetry.
+const CrossedOutlineRow kCrossedOutlines[] = {
+    {"from above", 1, {0.3, 328, 0.2}},
+    {"from above, scaled by 20", 20, {0.3, 328, 0.2}},
+    {"from beside", 1, {-313, 15.4, 0.4}},
+    {"from beside, scaled by 20", 20, {-313, 15.4, 0.4}},
+    {"oblique, scaled by 20", 20, {-200, 150, 120}},
+};
+
+TEST(CrossingsTest, JumpsOnAnOutlineLieWhereItsCurveIsCrossed) {
+  for (const CrossedOutlineRow& row : kCrossedOutlines) {
+    SCOPED_TRACE(row.name);
+    // The tolerance that calibration gives a model of this size.
+    const NOXMABHLRMotorSettings settings{.sag = 0.1, .tolerance = row.scale > 1 ? 1e-3 : 1e-5, .window = {}};
+    WalkedScene scene;
+    AddShapes(scene, Bushing(row.scale));
+    const NOXMABMathPoint eye(row.scale * row.eye.x, row.scale * row.eye.y, row.scale * row.eye.z);
+    PreparedView prepared(scene, Parallel(eye), settings);
+    ASSERT_TRUE(HideBehindEdgeOnFaces(prepared.Grid()) && CoverRegions(prepared.Grid()) &&
+                CountHidingFacesAtNodes(prepared.Grid()));
+    TheModel().MarkContourNodes();
+    FileContourPieces(prepared.Grid());
+    FindCrossings(prepared.Grid());
+
+    // Where a jump lies, the stretch and the contour in front of it lie on one line of sight: within the sag, as the
+    // pieces are to their curves.
+    int outlineJumps = 0;
+    TheModel().ForEachStretch([&](const NOXcSedge& stretch) {
+      for (const NOXcJump& jump : stretch.Jumps()) {
+        const NOXcSedge* contour = jump.crossingPiece ? jump.crossingPiece->stretch : nullptr;
+        if (!contour || !(stretch.IsSilhouette() || contour->IsSilhouette())) continue;
+        ++outlineJumps;
+        const NOXMABMathPoint point = stretch.PointAt(jump.param);
+        const NOXMABMathVector gap = Across(contour->PointAt(jump.otherParam) - point, TheView().DirectionAt(point));
+        EXPECT_LT(gap.Norm(), settings.sag) << "at " << point.x << ' ' << point.y << ' ' << point.z;
+      }
+    });
+    EXPECT_GT(outlineJumps, 4);
   }
 }
 
