@@ -199,6 +199,46 @@ NodeSides SidesOfNodes(const NOXcSedge& stretch, const NOXcJump& jump) {
           SideOfNode(contour, jump.otherParam, meeting ? std::optional(meeting->alongContour) : std::nullopt)};
 }
 
+NOXMABMath2DPoint InView(const NOXcNode& node) { return Flat(TheView().ProjectModelPoint(node.point)); }
+NOXMABMath2DPoint InExactView(const NOXcNode& node) { return Flat(TheView().ProjectExactly(node.point)); }
+
+/// Whether the jump lies so close to `node`, a node of the stretch on one line of sight with `ofContour`, a node of
+/// the contour, that the two curves may cross there only because the perturbation of the view moved them apart: by the
+/// spread of the two nodes in the view, which the sine of the angle at which the curves cross widens.
+bool IsWithinKnot(const NOXcSedge& stretch, const NOXcJump& jump, const NOXcNode& node, const NOXcNode& ofContour) {
+  const NOXcSedge& contour = *jump.crossingPiece->stretch;
+  const NOXMABMathVector toEye = TheView().DirectionOnEdge(*stretch.owner, jump.param);
+  const double turn =
+      Dot(Cross(contour.owner->TangentAt(jump.otherParam), stretch.owner->TangentAt(jump.param)), toEye);
+  // Below the clear turn the two run too nearly alike for their sine to bound anything.
+  const double sine = std::max(std::abs(turn), kClearTurn);
+  const NOXMABMath2DPoint nodeInView = InView(node);
+  const double spread = nodeInView.DistanceTo(InView(ofContour));
+  const NOXMABMath2DPoint jumpInView = Flat(TheView().ProjectModelPoint(stretch.PointAt(jump.param)));
+  return jumpInView.DistanceTo(nodeInView) < (Tol() + spread) / sine;
+}
+
+/// Whether the jump lies at a knot: at a node of the stretch that lies on one line of sight with a node of its
+/// contour, apart in space, as where a face seen along a line of it draws its whole outline through one point.
+/// Several contours pass there, each in its own depth, and the perturbation of the view moves each aside by as much as
+/// its depth. Within that spread, on which side of a node each crossing falls, and whether a contour that goes on
+/// through its node is crossed on both sides of it, is decided by rounding: the changes there do not add up to the
+/// count beyond the knot.
+bool LiesAtKnot(const NOXcSedge& stretch, const NOXcJump& jump) {
+  const NOXcSedge& contour = *jump.crossingPiece->stretch;
+  if (!stretch.owner || !contour.owner) return false;
+  const NOXcNode* const ends[] = {contour.startNode, contour.endNode};
+  const NOXMABMath2DPoint endsSeen[] = {InExactView(*ends[0]), InExactView(*ends[1])};
+  for (const NOXcNode* node : {stretch.startNode, stretch.endNode}) {
+    const NOXMABMath2DPoint seen = InExactView(*node);
+    for (int end = 0; end < 2; ++end) {
+      const bool isInLine = ends[end] != node && seen.DistanceTo(endsSeen[end]) < Tol();
+      if (isInLine && IsWithinKnot(stretch, jump, *node, *ends[end])) return true;
+    }
+  }
+  return false;
+}
+
 bool IsHiddenNeighbour(const NOXcSedge& contour, const NOXcSedge& stretch) {
   return contour.state == StretchState::kHidden && stretch.CommonFace(contour).region &&
          stretch.ContourSumSecondField() != 0;
@@ -245,6 +285,7 @@ bool NOXcSegment::SplitAtCrossing(NOXcJump& jump) {
   next = new NOXcSegment(*this);
   next->startParam = endParam = jump.param;
   endJump = &jump;
-  change = static_cast<std::int8_t>(ChangeAt(*stretch, jump));
+  // The walk cannot tell the count across a knot; sampling the stretch can.
+  change = static_cast<std::int8_t>(LiesAtKnot(*stretch, jump) ? kSpoilingChange : ChangeAt(*stretch, jump));
   return true;
 }

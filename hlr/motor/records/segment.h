@@ -21,7 +21,9 @@ struct NOXcSegment : ModelRecord<NOXcSegment> {
 
   /// Ends the segment at the jump, works out the change of the count there, and chains the rest behind it. Answers
   /// false and splits nothing for a jump that repeats the one before, that lies in the view beyond a node of the
-  /// stretch or of its contour, or whose contour is a hidden neighbour on a face of the stretch.
+  /// stretch or of its contour, or whose contour is a hidden neighbour on a face of the stretch. A jump beside a node
+  /// of the stretch that lies on one line of sight with a node of the contour gets `kSpoilingChange`: several lines
+  /// pass through such a point, and their crossings there do not add up.
   bool SplitAtCrossing(NOXcJump& jump);
 
   NOXMABCrvParam startParam;
