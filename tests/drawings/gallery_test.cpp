@@ -30,10 +30,7 @@ const std::vector<KnownWrongView> kKnownWrongFurtherViews = {};
 
 /// The same for views of a part that is moved and scaled with its view ("moved"), scaled alone ("scaled by" the
 /// factor), or whose seams are turned elsewhere ("turned by" the angle).
-const std::vector<KnownWrongView> kKnownWrongVariants = {
-    {"ball_bearing", "oblique5 scaled by 0.001",
-     "stretches of the outer ring's edge, where a ball's outline crosses it twice close together, are lost"},
-};
+const std::vector<KnownWrongView> kKnownWrongVariants = {};
 
 std::string ReadText(const std::string& path) {
   std::ifstream file(path);

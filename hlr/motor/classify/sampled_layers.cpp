@@ -15,8 +15,13 @@ namespace {
 using Location = TriangleLocator::Location;
 
 constexpr std::size_t kMostExclusions = 20;  ///< Places already counted that are remembered, for each list.
-constexpr double kLeastLead = 1e-6;          ///< By which a surface point must be nearer to the eye to lie in front.
-constexpr double kNearOwnParam = 0.1;        ///< Of a cell, about a layer of a node's own outline already counted.
+/// In model units: by how much a surface point must be nearer to the eye to lie in front. Fit for a model of 10 units
+/// or more, which has a tolerance of at least 1e-5.
+constexpr double kLeastLead = 1e-6;
+/// In tolerances: the same for a smaller model, whose tolerance is 1e-6 of its size, so that the lead stays as small
+/// beside the model in any units.
+constexpr double kLeastLeadInTolerances = 0.1;
+constexpr double kNearOwnParam = 0.1;  ///< Of a cell, about a layer of a node's own outline already counted.
 /// A point of the face or of the outline is shot at the surface once more only when the triangles missed it by less
 /// than this, as the sum of the nearest miss's barycentric coordinates.
 constexpr double kNearMissForShooting = 3.0;
@@ -160,7 +165,7 @@ void SampledClassification::Weigh(int i, int j, const Location& location) {
     point_.undetermined = true;
     return;
   }
-  if (point_.inView.z + kLeastLead > location.depth) return;
+  if (point_.inView.z + std::min(kLeastLead, kLeastLeadInTolerances * Tol()) > location.depth) return;
   if (!CrossesAsRegionFaces(location.uv) || !IsNewLayer(i, j, location)) return;
   // Also when shooting placed it: Newton's iteration may leave the cell, and the region, for another layer.
   if (HoldsHit(location.uv) && !IsTouch(location.uv)) ++layers_.inFront;

@@ -12,7 +12,12 @@ namespace {
 using ViewCircle = NOXcMedge::ViewCircle;
 using PointPair = std::array<NOXMABMath2DPoint, 2>;
 
+/// In square view units: below this a piece's three view points span too little to fix a circle, and the piece is
+/// taken as its chord. Fit for a model of 10 units or more, which has a tolerance of at least 1e-5.
 constexpr double kSmallestArcDeterminant = 1e-6;
+/// In square tolerances: for a smaller model the same, so that its arcs keep their circles in any units. The
+/// tolerance of a model under 10 units is 1e-6 of its size.
+constexpr double kSmallestArcDeterminantInTolerances = 1e4;
 constexpr double kLargestSquareRadiusRatio = 1e6;  ///< To the piece's squared length.
 constexpr double kRatioSlack = 1e-4;
 constexpr double kNearTangentDiscriminant = -0.01;
@@ -206,7 +211,8 @@ std::optional<ViewCircle> NOXcMedge::ArcOfPiece() const {
   const NOXMABMath2DVector toStart = Flat(viewStart) - end;
   const NOXMABMath2DVector toMiddle = Flat(middle) - end;
   const double cross = Cross(toStart, toMiddle);
-  if (4 * std::abs(cross) < kSmallestArcDeterminant) return std::nullopt;
+  const double smallest = std::min(kSmallestArcDeterminant, kSmallestArcDeterminantInTolerances * Tol2());
+  if (4 * std::abs(cross) < smallest) return std::nullopt;
 
   const NOXMABMath2DVector toCentre =
       (toMiddle.SquareNorm() * toStart - toStart.SquareNorm() * toMiddle).Perpendicular() / (2 * cross);

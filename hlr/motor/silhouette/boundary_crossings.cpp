@@ -28,12 +28,27 @@ constexpr double kFarAlongCurve = 0.5;
 /// recorded.
 constexpr float kBesideNarrowedBox = 10;
 
+/// The path that the normal and the line of sight take along one piece on a surface given by equations is taken to be
+/// at most this many times as long as the straight lines between their ends (about 1.01 for a circle's piece of a step
+/// of the subdivision on a surface of revolution).
+constexpr double kLongestTurnPerChord = 2;
+
+/// The silhouette function at a place of the boundary, with the two unit vectors whose product it is.
+struct EndValue {
+  double value = 0;
+  NOXMABMathVector normal;
+  NOXMABMathVector sight;
+};
+
 /// A piece of the boundary, with the silhouette function at its ends in the order of the loop.
 struct SampledPiece : LoopPiece {
   NOXMABSurParam start;
   NOXMABSurParam end;
   double atStart;
   double atEnd;
+  /// The distance between the normals at the ends plus that between the lines of sight: the function moves along the
+  /// piece by no more than the length of their paths.
+  double turn;
 };
 
 struct Crossing {
@@ -76,7 +91,7 @@ class LoopSearch {
     if (startsEdge) followsCrossing_ = false, followsNewNode_ = isTolerant_;
 
     SampledPiece piece = Sampled(next);
-    if (HoldsTwoCrossings(piece)) piece = Sampled(FirstHalfOf(piece));
+    if (const auto across = PlaceAcrossSilhouette(piece)) piece = Sampled(FirstPartOf(piece, *across));
     if (startsEdge) beforeBand_.reset();
     if (std::abs(piece.atStart) >= kDotTolerance) beforeBand_ = Sample{piece.start, piece.atStart};
     if (followsCrossing_ && followsNewNode_ && std::abs(piece.atStart) <= kStillAtCrossing) {
@@ -90,36 +105,72 @@ class LoopSearch {
     return crossing ? Record(piece, *crossing) : piece;
   }
 
-  double ValueAt(const NOXMABSurParam& uv, const NOXMABMathPoint& point) const {
-    return Dot(face_.OrientedNormal(uv), TheView().DirectionAt(point));
+  EndValue EndValueAt(const NOXMABSurParam& uv, const NOXMABMathPoint& point) const {
+    const NOXMABMathVector normal = face_.OrientedNormal(uv);
+    const NOXMABMathVector sight = TheView().DirectionAt(point);
+    return {Dot(normal, sight), normal, sight};
   }
+
+  double ValueAt(const NOXMABSurParam& uv, const NOXMABMathPoint& point) const { return EndValueAt(uv, point).value; }
 
   SampledPiece Sampled(LoopPiece piece) {
     const bool isKnown = piece == following_;
     following_ = piece.NextAlongLoop();
     const NOXMABSurParam start = isKnown ? followingStart_ : piece.LoopStartParam();
-    const double atStart = isKnown ? atFollowingStart_ : ValueAt(start, piece.LoopStartPoint());
+    const EndValue atStart = isKnown ? atFollowingStart_ : EndValueAt(start, piece.LoopStartPoint());
     followingStart_ = following_.LoopStartParam();
-    atFollowingStart_ = ValueAt(followingStart_, following_.LoopStartPoint());
-    return {piece, start, followingStart_, atStart, atFollowingStart_};
+    atFollowingStart_ = EndValueAt(followingStart_, following_.LoopStartPoint());
+    const double turn =
+        (atFollowingStart_.normal - atStart.normal).Norm() + (atFollowingStart_.sight - atStart.sight).Norm();
+    return {piece, start, followingStart_, atStart.value, atFollowingStart_.value, turn};
   }
 
-  /// Whether the middle of the piece lies across the silhouette from its end, though its ends do not show a crossing.
-  /// Pieces are cut to follow their edge in space, not the silhouette function, which may change sign twice within one
-  /// (a straight edge is a single piece, however the surface twists along it; on a curved edge the pieces grow with the
-  /// sag); and the piece that begins at a crossing has no sign at its start.
-  bool HoldsTwoCrossings(const SampledPiece& piece) const {
-    if (!edge_ || !piece.cosedge->onGeneralSurface || std::abs(piece.atEnd) < kDotTolerance) return false;
+  /// Where, as a ratio along the loop, the piece lies across the silhouette from the one of its ends that is off the
+  /// silhouette, though its ends show at most the crossing at one of them: its middle, or where a parabola through the
+  /// function at its ends and middle comes nearest zero when the middle lies nearer zero than both ends. Pieces are cut
+  /// to follow their edge in space, not the silhouette function, which may change sign twice within one (a straight
+  /// edge is a single piece, however the surface twists along it; on a curved edge the pieces grow with the sag).
+  std::optional<double> PlaceAcrossSilhouette(const SampledPiece& piece) const {
+    const bool startsOnSilhouette = std::abs(piece.atStart) < kDotTolerance;
+    const bool endsOnSilhouette = std::abs(piece.atEnd) < kDotTolerance;
+    if (!edge_ || (startsOnSilhouette && endsOnSilhouette) || !MayDipAcross(piece)) return std::nullopt;
     const bool isWholeEdge = piece.StartsCosedge() && piece.EndsCosedge();
-    const bool startsAtCrossing = followsCrossing_ && std::abs(piece.atStart) < kDotTolerance;
-    const bool showsNoCrossing = std::abs(piece.atStart) >= kDotTolerance && piece.atStart * piece.atEnd > 0;
-    if (!showsNoCrossing && (isWholeEdge || !startsAtCrossing)) return false;
-    const double atMiddle = face_.SilhouetteFunction(piece.cosedge->GetSurfaceParam(piece.piece->ParamAtRatio(0.5)));
-    return std::abs(atMiddle) >= kDotTolerance && atMiddle * piece.atEnd < 0;
+    const bool startsAtCrossing = followsCrossing_ && startsOnSilhouette;
+    const bool showsNoCrossing = !startsOnSilhouette && !endsOnSilhouette && piece.atStart * piece.atEnd > 0;
+    if (startsOnSilhouette && (isWholeEdge || !startsAtCrossing)) return std::nullopt;
+    if (!startsOnSilhouette && !endsOnSilhouette && !showsNoCrossing) return std::nullopt;
+
+    const double side = endsOnSilhouette ? piece.atStart : piece.atEnd;
+    const double atMiddle = ValueAtRatio(piece, 0.5);
+    if (IsAcross(atMiddle, side)) return 0.5;
+    const bool dips = std::abs(atMiddle) < std::min(std::abs(piece.atStart), std::abs(piece.atEnd));
+    if (!showsNoCrossing || !dips) return std::nullopt;
+    const double nearest =
+        (3 * piece.atStart + piece.atEnd - 4 * atMiddle) / (4 * (piece.atStart + piece.atEnd - 2 * atMiddle));
+    if (IsAcross(ValueAtRatio(piece, nearest), side)) return nearest;
+    return std::nullopt;
   }
 
-  LoopPiece FirstHalfOf(LoopPiece piece) {
-    NOXcMedge& secondInCurve = piece.piece->SplitAt(piece.piece->ParamAtRatio(0.5));
+  /// Whether `value` lies beyond the dot tolerance on the other side of the silhouette from `side`.
+  static bool IsAcross(double value, double side) { return std::abs(value) >= kDotTolerance && value * side < 0; }
+
+  /// `ratio` runs along the loop.
+  double ValueAtRatio(const SampledPiece& piece, double ratio) const {
+    const double alongCurve = piece.RunsForward() ? ratio : 1 - ratio;
+    return face_.SilhouetteFunction(piece.cosedge->GetSurfaceParam(piece.piece->ParamAtRatio(alongCurve)));
+  }
+
+  /// Whether the function can reach the far side of zero and come back within the piece: its normal and line of sight
+  /// must then travel at least the function's distance from zero at both ends. On a general surface a piece may twist
+  /// however far (a straight edge is one piece), so it is always looked at.
+  static bool MayDipAcross(const SampledPiece& piece) {
+    if (piece.cosedge->onGeneralSurface) return true;
+    return std::abs(piece.atStart) + std::abs(piece.atEnd) < kLongestTurnPerChord * piece.turn;
+  }
+
+  /// Splits the piece at `ratio` along the loop, and answers the part that comes first along the loop.
+  LoopPiece FirstPartOf(LoopPiece piece, double ratio) {
+    NOXcMedge& secondInCurve = piece.piece->SplitAt(piece.piece->ParamAtRatio(piece.RunsForward() ? ratio : 1 - ratio));
     piece.cosedge->stretch->ProjectPieces();
     piece.cosedge->stretch->ComputeBox();
     following_ = {};
@@ -250,7 +301,7 @@ class LoopSearch {
   // The end of one piece is the start of the next.
   LoopPiece following_;
   NOXMABSurParam followingStart_;
-  double atFollowingStart_ = 0;
+  EndValue atFollowingStart_;
 };
 
 /// Silhouettes that run into a pole end there: both rulings of a cone end in its apex, and on other surfaces a

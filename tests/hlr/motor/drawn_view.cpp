@@ -59,7 +59,8 @@ void AddShapes(WalkedScene& walked, const KnownScene& scene) {
   for (const KnownShape& shape : scene) walked.Add(ParseModel(shape.text).bodies.front().body, shape.placement);
 }
 
-DrawnView Draw(WalkedScene& scene, const NOXMABHLRCamera& camera, bool decidesVisibility) {
+DrawnView Draw(WalkedScene& scene, const NOXMABHLRCamera& camera, bool decidesVisibility,
+               const NOXMABHLRMotorSettings& settings) {
   scene.Entities().ResetTemporaries();
   std::ostringstream trace;
   const BrowserReference browser(new NOXMABHLRResultBrowserBase);
@@ -67,7 +68,7 @@ DrawnView Draw(WalkedScene& scene, const NOXMABHLRCamera& camera, bool decidesVi
   const NOXMABMathVector right =
       Cross(camera.target - camera.eye, ChooseUpVector(NOXMABMathK, ToEye(camera, camera.target), 0.1));
   motor->SetView({&scene.Entities(), camera, Cross(right, camera.target - camera.eye), right, decidesVisibility});
-  motor->SetSettings(kTestSettings);
+  motor->SetSettings(settings);
   motor->SetCallbacks({.beforeRun = TraceFallbacks, .context = static_cast<std::ostream*>(&trace)});
   motor->SetResultBrowser(browser.get());
   motor->Run();
@@ -78,9 +79,9 @@ DrawnView Draw(WalkedScene& scene, const NOXMABHLRCamera& camera, bool decidesVi
   return view;
 }
 
-std::vector<WrongSpan> FindWrongSpans(const DrawnView& view, const KnownScene& scene) {
+std::vector<WrongSpan> FindWrongSpans(const DrawnView& view, const KnownScene& scene, double scale) {
   return FindWrongSpans(view, [&](const NOXMABMathPoint& point, const NOXMABMathVector& toEye, bool isSilhouette) {
-    return IsHidden(scene, point, toEye, isSilhouette);
+    return IsHidden(scene, {point.x / scale, point.y / scale, point.z / scale}, toEye, isSilhouette);
   });
 }
 

@@ -29,7 +29,8 @@ inline constexpr NOXMABHLRMotorSettings kTestSettings{.sag = 0.1, .tolerance = 1
 void AddShapes(WalkedScene& walked, const KnownScene& scene);
 /// Without `decidesVisibility` the hidden-line pass is skipped, and the edges are reported as the stages before it
 /// left them.
-DrawnView Draw(WalkedScene& scene, const NOXMABHLRCamera& camera, bool decidesVisibility = true);
+DrawnView Draw(WalkedScene& scene, const NOXMABHLRCamera& camera, bool decidesVisibility = true,
+               const NOXMABHLRMotorSettings& settings = kTestSettings);
 
 /// A short span of a part, of which a ray to the eye tells another visibility than the motor does.
 struct WrongSpan {
@@ -41,6 +42,7 @@ struct WrongSpan {
 /// Whether a ray from a point of a part to the eye meets the solid; the point may lie a hair inside its face.
 using HiddenTest = std::function<bool(const NOXMABMathPoint& point, const NOXMABMathVector& toEye, bool isSilhouette)>;
 
-std::vector<WrongSpan> FindWrongSpans(const DrawnView& view, const KnownScene& scene);
+/// `scale` is that of the drawn scene against `scene`, whose rays are shot at its own size.
+std::vector<WrongSpan> FindWrongSpans(const DrawnView& view, const KnownScene& scene, double scale = 1);
 std::vector<WrongSpan> FindWrongSpans(const DrawnView& view, const HiddenTest& isHidden);
 double TotalLength(const std::vector<WrongSpan>& spans);

@@ -251,6 +251,90 @@ TEST(SilhouettesTest, TorusTurnsBackAtItsCusps) {
   EXPECT_GT(viewsWithFour, 0);
 }
 
+/// A ring about z of outer radius 50 and bore 39, 20 high, with a groove in its bore: a torus of radii 34 and 8.25,
+/// which meets the bore at z = +-6.56.
+constexpr double kTubeMiddle = 34;
+constexpr double kTubeRadius = 8.25;
+constexpr double kBore = 39;
+
+std::string GroovedRing() {
+  const double grooveTop = std::sqrt(Square(kTubeRadius) - Square(kBore - kTubeMiddle));
+  const struct {
+    double radius;
+    double z;
+  } kCircles[] = {{50, 10}, {50, -10}, {kBore, 10}, {kBore, -10}, {kBore, grooveTop}, {kBore, -grooveTop}};
+  std::ostringstream text;
+  text.precision(17);
+  text << "body solid";
+  for (int i = 0; i < 6; ++i) text << " vertex " << i + 1 << ' ' << kCircles[i].radius << " 0 " << kCircles[i].z;
+  for (int i = 0; i < 6; ++i) {
+    text << " edge " << i + 1 << ' ' << i + 1 << ' ' << i + 1 << " ellipse 0 " << kTwoPi << " 0 0 " << kCircles[i].z
+         << " 0 0 1 " << kCircles[i].radius << " 0 0 1";
+  }
+  text << " face forward cone 0 0 -10 0 0 1 50 0 0 1 0 loop -1 loop 2"
+       << " face forward plane 0 0 10 0 0 1 1 0 0 loop 1 loop -3"
+       << " face reversed plane 0 0 -10 0 0 1 1 0 0 loop -2 loop 4"
+       << " face reversed cone 0 0 -10 0 0 1 39 0 0 1 0 loop -5 loop 3"
+       << " face reversed cone 0 0 -10 0 0 1 39 0 0 1 0 loop 6 loop -4"
+       << " face reversed torus 0 0 0 0 0 1 1 0 0 " << kTubeMiddle << ' ' << kTubeRadius << " loop 5 loop -6";
+  return text.str();
+}
+
+/// The silhouettes of the model's tori, each stretch as a polyline.
+std::vector<Polyline> TorusSilhouettes(const NOXcHmodel& model) {
+  std::vector<Polyline> polylines;
+  for (const NOXcHedge& edge : model.Edges()) {
+    if (!edge.IsSilhouette() || edge.silhouetteFace->SpecType() != SurfaceSpecType::kTorus) continue;
+    for (const NOXcSedge& stretch : edge.Stretches()) {
+      Polyline& polyline = polylines.emplace_back();
+      for (int i = 0; i <= 96; ++i) polyline.push_back(edge.PointAt(stretch.ParamAtRatio(i / 96.0)));
+    }
+  }
+  return polylines;
+}
+
+/// The runs of the polylines that lie at least `radius` from the z axis.
+std::vector<Polyline> Beyond(const std::vector<Polyline>& lines, double radius) {
+  std::vector<Polyline> runs;
+  for (const Polyline& line : lines) {
+    bool isInRun = false;
+    for (const NOXMABMathPoint& point : line) {
+      if (std::hypot(point.x, point.y) < radius) {
+        isInRun = false;
+        continue;
+      }
+      if (!isInRun) runs.emplace_back();
+      runs.back().push_back(point);
+      isInRun = true;
+    }
+  }
+  return runs;
+}
+
+// Seen from 37.25 degrees below the ring's plane, the groove's outline runs round the groove but for a short arc, of
+// about 7 degrees, where it passes over the circle in which the groove meets the bore and back. The ring is drawn at
+// half its size, where that circle's pieces are 11 degrees long at the sag, so that both crossings fall within one
+// piece, whose ends lie on the same side of the silhouette, or one of which lies on it.
+TEST(SilhouettesTest, GroovesOutlineBarelyCrossingItsRim) {
+  constexpr double kScale = 0.5;
+  // A fifth of the sag of the motor's settings in these tests, half of which a traced outline may stray by.
+  constexpr double kStray = 0.02;
+  for (int azimuth = 0; azimuth <= 30; azimuth += 2) {
+    SCOPED_TRACE(::testing::Message() << "seen from azimuth " << azimuth);
+    const NOXMABHLRCamera camera = Parallel(EyeAt(azimuth * kDegree, -37.25 * kDegree, 400));
+    const Model ring = ParseModel(GroovedRing());
+    WalkedScene scene;
+    scene.Add(ring.bodies.front().body, scale_transf(kScale));
+    const ProjectedScene projected(scene, camera);
+    std::vector<Polyline> truth = Beyond(TorusOutline(camera, kTubeMiddle, kTubeRadius), kBore);
+    ASSERT_FALSE(truth.empty());
+    for (Polyline& line : truth) {
+      for (NOXMABMathPoint& point : line) point = {kScale * point.x, kScale * point.y, kScale * point.z};
+    }
+    ExpectSameCurves(TorusSilhouettes(projected.Model()), truth, kStray);
+  }
+}
+
 /// A surface that evaluates as the kernel's does, but tells which of its isolines are straight, as the kernel's
 /// adaptors never do.
 class RuledSurface : public ForwardingSurface {

@@ -275,6 +275,37 @@ TEST(Visibility, RandomScenesAgreeWithRays) {
   });
 }
 
+/// The same scenes drawn in other units, with the tolerance and the sag in the same units: the arcs of the pieces, and
+/// the depths by which a face lies in front of a point, are as small as the scene, and must be told from chords and
+/// from touches as they are at its own size.
+TEST(Visibility, RandomScenesInOtherUnitsAgreeWithRays) {
+  for (const double scale : {1e-3, 1e-5}) {
+    const NOXMABHLRMotorSettings settings{
+        .sag = scale * kTestSettings.sag, .tolerance = scale * kTestSettings.tolerance, .window = {}};
+    for (unsigned seed = 1; seed <= 4; ++seed) {
+      RandomScenes random(seed);
+      for (const auto& [name, scene] : SeparateScenes(random)) {
+        for (const ProjectionKind kind : {ProjectionKind::kParallel, ProjectionKind::kPerspective}) {
+          SCOPED_TRACE(testing::Message() << "at scale " << scale << ", seed " << seed << ", " << name << ", "
+                                          << (kind == ProjectionKind::kParallel ? "parallel" : "perspective"));
+          KnownScene scaled;
+          for (const KnownShape& shape : scene) scaled.push_back(shape.Placed(scale_transf(scale)));
+          WalkedScene walked;
+          AddShapes(walked, scaled);
+          const NOXMABHLRCamera camera = random.Camera(kind);
+          const NOXMABMathPoint origin(0, 0, 0);
+          const DrawnView view =
+              Draw(walked, {origin + scale * (camera.eye - origin), origin + scale * (camera.target - origin), kind},
+                   true, settings);
+          const std::vector<WrongSpan> wrong = FindWrongSpans(view, scene, scale);
+          EXPECT_LT(WrongLength(wrong, false), 1e-4 * DrawnLength(view));
+          EXPECT_LT(WrongLength(wrong, true), 1e-3 * DrawnLength(view));
+        }
+      }
+    }
+  }
+}
+
 /// Polyhedra apart from one another: convex ones, and solids and sheets with peaks, pits and saddles, whose vertices on
 /// the outline have edges that run straight behind the faces there, and whose sheets fold over two layers deep.
 std::vector<NamedScene> SeparatePolyhedra(RandomScenes& random) {
