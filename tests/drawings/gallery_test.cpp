@@ -131,6 +131,10 @@ TEST(TurnedSeams, LeaveTheTrueDrawing) {
       {"ball_in_cup", "oblique1", -1.493, "the cup's rim node lies a hair beyond the box of the ball's traced outline"},
       {"ball_in_cup", "oblique15", 4.25, "the ball's contour reaches past its traced curve to the rim node"},
       {"bowl", "near_axis4", 2.25, "the outline passes a hair from the pole, where its traced points crowd"},
+      {"knob", "oblique9", 0.75, "a rim node of the hole lies under the dome's fold, in a cell that spans the fold"},
+      {"knob", "oblique9", 3.75, "the same node, with the cut across the hole elsewhere"},
+      {"knob", "oblique6", 3.75, "points of the hole's rim under the fold miss every sample triangle by far"},
+      {"knob", "perspective2", 1.384, "a point of the rim under the fold, whose one start leads back to itself"},
   };
   for (const auto& turn : kTurns) {
     SCOPED_TRACE(std::string(turn.part) + " " + std::string(turn.view) + ": " + std::string(turn.where));
@@ -188,7 +192,8 @@ TEST(FurtherViews, AreTheTrueDrawingsInOtherUnits) {
 // views that once came out wrong so. A torus seen almost side-on, whose silhouettes cross the boundary of its faces so
 // obliquely that both ends of the piece they cross lie within the dot tolerance of the silhouette, where the pieces
 // are short against a large model; a tube in a bore seen nearly along their axis, which a tolerance of length taken
-// for one of angle called seen end-on once the model was large.
+// for one of angle called seen end-on once the model was large; a knob seen from below, where Newton's iteration
+// from beside a node of the hole's rim under the dome's fold comes back to the node in some units.
 TEST(MovedAndScaledView, IsTheTrueDrawing) {
   const struct {
     std::string part;
@@ -199,6 +204,7 @@ TEST(MovedAndScaledView, IsTheTrueDrawing) {
       {"torus", "near_axis7", 247, 500},
       {"torus", "near_axis7", 247, 30},
       {"bushing", "near_axis7", 247, 500},
+      {"knob", "oblique9", 219, 3},
   };
   for (const auto& moved : kMoved) {
     SCOPED_TRACE(testing::Message() << moved.part << ' ' << moved.view << " at scale " << moved.scale);
