@@ -1,6 +1,7 @@
 #include "hlr/motor/classify/sampled_layers.h"
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -64,6 +65,8 @@ class SampledClassification {
   void ShootFinally();
   std::optional<NOXMABSurParam> ShootFromStarts() const;
   double LeadOf(const NOXMABSurParam& uv) const;
+  /// The sample nearest to the point in the view among those that lie far enough ahead of it to count.
+  std::optional<NOXMABSurParam> NearestSampleAhead() const;
   int CountFinalHit(const NOXMABSurParam& uv, double lead) const;
   std::optional<NOXMABSurParam> NodeParamOnFace() const;
   bool IsTouch(const NOXMABSurParam& uv) const;
@@ -262,13 +265,13 @@ void SampledClassification::ShootFinally() {
   }
 }
 
-/// A point apart from the face is shot at from the last cell that held it. A point of the face is itself where its
-/// line of sight meets the face, and from a start beside it the iteration may come back to it, or fail where the face
-/// folds between the two: the nearest miss, when it is near, and then each cell that held the point, the last first,
-/// are tried until one gives a hit far enough ahead to count. Nothing when none does.
+/// A point apart from the face is shot at from the last cell that held it, or from the middle of the samples. A point
+/// of the face is itself where its line of sight meets the face, and from a start beside it the iteration may come
+/// back to it, or fail where the face folds between the two: the nearest miss, when it is near, each cell that held the
+/// point, the last first, and the sample nearest to it in the view among those ahead of it are tried until one gives a
+/// hit far enough ahead to count. Nothing when none does.
 std::optional<NOXMABSurParam> SampledClassification::ShootFromStarts() const {
-  const bool isApart = !point_.onFace || isBesideCells_;
-  if (isApart) return ShootAlongSight(region_, point_.point, candidates_.back());
+  if (!point_.onFace) return ShootAlongSight(region_, point_.point, candidates_.back());
   const auto shootsAhead = [&](const NOXMABSurParam& start, std::optional<NOXMABSurParam>& uv) {
     uv = ShootAlongSight(region_, point_.point, start);
     return uv && LeadOf(*uv) > kClearLead * tolerance_;
@@ -278,7 +281,26 @@ std::optional<NOXMABSurParam> SampledClassification::ShootFromStarts() const {
   for (auto start = candidates_.rbegin(); start != candidates_.rend(); ++start) {
     if (shootsAhead(*start, uv)) return uv;
   }
+  if (const auto ahead = NearestSampleAhead(); ahead && shootsAhead(*ahead, uv)) return uv;
   return std::nullopt;
+}
+
+/// Where the line of sight runs close along the face from the point, every start near the point leads back to it; a
+/// sample ahead of it lies beyond the fold.
+std::optional<NOXMABSurParam> SampledClassification::NearestSampleAhead() const {
+  double nearest = std::numeric_limits<double>::max();
+  std::optional<NOXMABSurParam> found;
+  for (int i = 0; i < grid_.CountU(); ++i) {
+    for (int j = 0; j < grid_.CountV(); ++j) {
+      const double miss = grid_.ViewAt(i, j).DistanceTo(Flat(point_.inView));
+      if (miss >= nearest) continue;
+      const NOXMABSurParam uv = grid_.ParamAt(i, j);
+      if (LeadOf(uv) <= kClearLead * tolerance_) continue;
+      nearest = miss;
+      found = uv;
+    }
+  }
+  return found;
 }
 
 /// How far the surface point lies ahead of the point, by the exact projection.

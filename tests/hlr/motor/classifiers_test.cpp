@@ -388,18 +388,11 @@ int LayersInFront(NOXcSedge& stretch, double ratio) {
 /// Pre-processing cuts a lens along meridians. Beyond its rim, where the face turns away from the eye, the line of
 /// sight from a point of a cut runs into the lens and out through its front, one layer of the same face, which the
 /// samples must find however coarsely a cell spans the rim in the view: the triangles may find no surface point, or
-/// only the point itself, and a shot from beside it may come back to it. On the front nothing hides a cut. Points
-/// whose line of sight passes through less than a sixth of the lens's thickness are left out.
+/// only the point itself, no cell may hold the point, and a shot from beside it may come back to it. On the front
+/// nothing hides a cut. Points whose line of sight passes through less than a 24th of the lens's thickness, nearly
+/// along the surface, are left out.
 TEST(Classifiers, SampledLensHidesItsOwnCutsBeyondItsRim) {
-  constexpr double kLeastPassage = 2;
-  struct Row {
-    double turn;
-    NOXMABMathPoint eye;
-    bool operator==(const Row&) const = default;
-  };
-  // Views with points known to be classified wrongly; each must leave the list once it is right. Here a point beside
-  // the rim in the view lies outside every cell's box, and the one shot from the middle of the samples fails.
-  const std::vector<Row> kKnownWrong = {{1.8, {40, -300, -90}}};
+  constexpr double kLeastPassage = 0.5;
   int compared = 0;
   int hidden = 0;
   for (const double turn : {0.0, 0.3, 0.6, 0.9, 1.2, 1.5, 1.8}) {
@@ -425,8 +418,7 @@ TEST(Classifiers, SampledLensHidesItsOwnCutsBeyondItsRim) {
           }
         }
       }
-      const bool isKnownWrong = std::ranges::find(kKnownWrong, Row{turn, eye}) != kKnownWrong.end();
-      EXPECT_EQ(wrong == 0, !isKnownWrong) << wrong << " points wrong";
+      EXPECT_EQ(wrong, 0);
     }
   }
   EXPECT_GT(compared, 4000);
