@@ -128,6 +128,10 @@ TEST(TurnedSeams, LeaveTheTrueDrawing) {
       {"ball_in_cup", "oblique1", -1.493, "the cup's rim node lies a hair beyond the box of the ball's traced outline"},
       {"ball_in_cup", "oblique15", 4.25, "the ball's contour reaches past its traced curve to the rim node"},
       {"bowl", "near_axis4", 2.25, "the outline passes a hair from the pole, where its traced points crowd"},
+      {"knob", "oblique9", 0.75, "a rim node of the hole lies under the dome's fold, in a cell that spans the fold"},
+      {"knob", "oblique9", 3.75, "the same node, with the cut across the hole elsewhere"},
+      {"knob", "oblique6", 3.75, "points of the hole's rim under the fold miss every sample triangle by far"},
+      {"knob", "perspective2", 1.384, "a point of the rim under the fold, whose one start leads back to itself"},
   };
   for (const auto& turn : kTurns) {
     SCOPED_TRACE(std::string(turn.part) + " " + std::string(turn.view) + ": " + std::string(turn.where));
@@ -192,7 +196,8 @@ TEST(FurtherViews, AreTheTrueDrawingsInOtherUnits) {
 // at the node that the bore's own outline leaves on it; pins in holes of their own radius, whose long traced
 // silhouettes ran unevenly along their chords once the chords outgrew a fixed length, so that the place where a rim
 // touches a silhouette was lost; two linked rings on paper turned so that no sample cell's box held a node beside the
-// fold of an inner outline.
+// fold of an inner outline; a knob seen from below, where Newton's iteration from beside a node of the hole's rim under
+// the dome's fold comes back to the node in some units.
 TEST(MovedAndScaledView, IsTheTrueDrawing) {
   constexpr unsigned kScaledOnly = 0;  ///< In place of a seed: the part is scaled, and not moved.
   const struct {
@@ -215,6 +220,8 @@ TEST(MovedAndScaledView, IsTheTrueDrawing) {
       {"pinned_plates", "near_axis7", 247, 40},
       // A node beside the fold of an inner outline, on turned paper.
       {"linked_rings", "perspective10", 240, 3},
+      // Newton's iteration coming back to a node under a fold.
+      {"knob", "oblique9", 219, 3},
   };
   for (const auto& moved : kMoved) {
     SCOPED_TRACE(testing::Message() << moved.part << ' ' << moved.view << " at scale " << moved.scale);

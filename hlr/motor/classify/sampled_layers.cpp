@@ -22,8 +22,8 @@ constexpr double kLeastLead = 1e-6;
 /// beside the model in any units.
 constexpr double kLeastLeadInTolerances = 0.1;
 constexpr double kNearOwnParam = 0.1;  ///< Of a cell, about a layer of a node's own outline already counted.
-/// A point of the face or of the outline is shot at the surface once more only when the triangles missed it by less
-/// than this, as the sum of the nearest miss's barycentric coordinates.
+/// A point of the face or of the outline is shot at the surface from its nearest miss only when the triangles missed it
+/// by less than this, as the sum of the nearest miss's barycentric coordinates.
 constexpr double kNearMissForShooting = 3.0;
 constexpr double kGrazingCosine = 0.5;  ///< Below this the face is taken to graze the view at a hit.
 constexpr int kOwnEdgeSteps = 4;  ///< Places from a hit to the point's own, where the surface must follow the sight.
@@ -58,6 +58,8 @@ class SampledClassification {
   void NoteOwnPosition();
   void SearchCell(int i, int j);
   NOXMABSurParam NearestCellCentre() const;
+  /// Whether a point of the face was found at its own place, too near to tell a layer.
+  bool IsOwnPlace(const Location& location) const;
   void Weigh(int i, int j, const Location& location);
   bool IsNewLayer(int i, int j, const Location& location);
   bool HoldsHit(const NOXMABSurParam& uv) const;
@@ -67,6 +69,10 @@ class SampledClassification {
   bool SnapToOwnEdge(Location& location) const;
   bool IsInOwnWedge(const NOXMABSurParam& uv, const NOXMABSurParam& own, double margin) const;
   void ShootFinally();
+  std::optional<NOXMABSurParam> ShootFromStarts() const;
+  double LeadOf(const NOXMABSurParam& uv) const;
+  /// The sample nearest to the point in the view among those that lie far enough ahead of it to count.
+  std::optional<NOXMABSurParam> NearestSampleAhead() const;
   int CountFinalHit(const NOXMABSurParam& uv, double lead) const;
   std::optional<NOXMABSurParam> NodeParamOnFace() const;
   bool IsTouch(const NOXMABSurParam& uv) const;
@@ -79,7 +85,9 @@ class SampledClassification {
   TriangleLocator locator_;
   std::vector<std::pair<int, int>> countedCells_;  ///< For a point of a stretch on the outline.
   std::vector<NOXMABSurParam> countedParams_;      ///< For a node on the outline.
-  std::optional<NOXMABSurParam> candidate_;        ///< The centre of a cell whose box, not triangles, held the point.
+  /// The centres of the cells whose boxes held the point but whose triangles gave no surface point, or for a point of
+  /// the face only its own place: starts for the final shot.
+  std::vector<NOXMABSurParam> candidates_;
   SampledLayers layers_;
   bool isBesideCells_ = false;  ///< No cell's box held the point, and no triangle did.
 };
@@ -89,15 +97,17 @@ SampledLayers SampledClassification::Run(int coverage) {
   for (int i = 0; i + 1 < grid_.CountU(); ++i) {
     for (int j = 0; j + 1 < grid_.CountV(); ++j) SearchCell(i, j);
   }
-  // Where the outline bulges past every cell's box, no cell offers a start; the cell nearest to the point does.
-  isBesideCells_ = !candidate_ && layers_.located == 0;
-  if (isBesideCells_) candidate_ = NearestCellCentre();
+  // Where the outline bulges past every cell's box, no cell offers a start; the cell nearest to the point does, and
+  // the middle of the samples after it: from the nearest cell the iteration may come back to a point of the face
+  // itself, or miss the surface.
+  isBesideCells_ = candidates_.empty() && layers_.located == 0;
+  const NOXMABSurParam middle = grid_.ParamAt(0.5 * (grid_.CountU() - 1), 0.5 * (grid_.CountV() - 1));
+  if (isBesideCells_) candidates_ = {middle, NearestCellCentre()};
   // Not only a node: a point of a stretch beside a silhouette also lies between the triangles and the outline.
-  if (candidate_ && coverage == 1 && layers_.inFront == 0) ShootFinally();
-  // From the nearest cell the iteration may come back to a point of the face itself, or miss the surface; the middle
-  // of the samples is the other start.
-  if (isBesideCells_ && coverage == 1 && layers_.inFront == 0 && !point_.undetermined) {
-    candidate_ = grid_.ParamAt(0.5 * (grid_.CountU() - 1), 0.5 * (grid_.CountV() - 1));
+  if (!candidates_.empty() && coverage == 1 && layers_.inFront == 0) ShootFinally();
+  // A point apart from the face is shot from the last start alone.
+  if (isBesideCells_ && !point_.onFace && coverage == 1 && layers_.inFront == 0 && !point_.undetermined) {
+    candidates_ = {middle};
     ShootFinally();
   }
   return layers_;
@@ -142,12 +152,15 @@ void SampledClassification::SearchCell(int i, int j) {
   const TriangleLocator::Answer second = locator_.Locate({corners[0], corners[2], corners[3]});
   layers_.located += int{first.found} + int{second.found};
   std::optional<Location> accepted = second.accepted ? second.accepted : first.accepted;
-  if (!accepted) {
-    if (!first.found && !second.found) candidate_ = grid_.ParamAt(i + 0.5, j + 0.5);
-    return;
-  }
-  if (IsOnOwnEdge()) SnapToOwnEdge(*accepted);
-  Weigh(i, j, *accepted);
+  if (accepted && IsOnOwnEdge()) SnapToOwnEdge(*accepted);
+  // A point of the face is itself where its line of sight meets the face, and the triangles of the cells about it may
+  // find nothing else, though a fold of the cell lies further ahead.
+  if (!accepted || IsOwnPlace(*accepted)) candidates_.push_back(grid_.ParamAt(i + 0.5, j + 0.5));
+  if (accepted) Weigh(i, j, *accepted);
+}
+
+bool SampledClassification::IsOwnPlace(const Location& location) const {
+  return point_.onFace && std::abs(location.depth - point_.inView.z) <= kClearLead * tolerance_;
 }
 
 /// A hit within the border tolerance of the region's parameter box lies on a seam that cut the face, where the
@@ -265,25 +278,13 @@ bool SampledClassification::IsInOwnWedge(const NOXMABSurParam& uv, const NOXMABS
   return height >= std::min(0.0, tangentPlane) - margin && height <= std::max(0.0, tangentPlane) + margin;
 }
 
-/// The triangles can miss a layer where the surface bulges past them. From the centre of a cell whose box held the
-/// point, or for a point of the face from the nearest miss, Newton's iteration may still find it.
+/// The triangles can miss a layer where the surface bulges past them, or where a cell spans a fold and its triangles
+/// give no surface point but the point's own. From the centre of such a cell, or for a point of the face from the
+/// nearest miss, Newton's iteration may still find it.
 void SampledClassification::ShootFinally() {
-  const bool isApart = (!point_.onLoop && !point_.onFace) || isBesideCells_;
-  if (!isApart && locator_.NearestMissDistance() >= kNearMissForShooting) return;
-  const auto leadOf = [&](const NOXMABSurParam& uv) {
-    return TheView().ProjectExactly(region_.face->Surface().EvalPoint(uv)).z - point_.inView.z;
-  };
-  std::optional<NOXMABSurParam> uv =
-      ShootAlongSight(region_, point_.point, isApart ? *candidate_ : locator_.NearestMiss());
+  const std::optional<NOXMABSurParam> uv = ShootFromStarts();
   if (!uv) return;
-  double lead = leadOf(*uv);
-  // A point of the face is itself where its line of sight meets the face, and from the nearest miss beside it the
-  // iteration may come back to it. The centre of the cell whose box held the point is the other start.
-  if (!isApart && point_.onFace && std::abs(lead) < kOnSurfaceLead * tolerance_) {
-    uv = ShootAlongSight(region_, point_.point, *candidate_);
-    if (!uv) return;
-    lead = leadOf(*uv);
-  }
+  const double lead = LeadOf(*uv);
   // Shot from the nearest miss, a point of the outline meets its own face beside itself as readily as in a cell.
   if (IsOnOwnEdge()) {
     Location hit{*uv, point_.inView.z + lead};
@@ -294,6 +295,49 @@ void SampledClassification::ShootFinally() {
   } else if (!point_.onFace) {
     point_.undetermined = true;
   }
+}
+
+/// A point apart from the face is shot at from the last cell that held it, or from the middle of the samples. A point
+/// of the face is itself where its line of sight meets the face, and from a start beside it the iteration may come
+/// back to it, or fail where the face folds between the two: the nearest miss, when it is near, each cell that held the
+/// point, the last first, and the sample nearest to it in the view among those ahead of it are tried until one gives a
+/// hit far enough ahead to count. Nothing when none does.
+std::optional<NOXMABSurParam> SampledClassification::ShootFromStarts() const {
+  if (!point_.onFace) return ShootAlongSight(region_, point_.point, candidates_.back());
+  const auto shootsAhead = [&](const NOXMABSurParam& start, std::optional<NOXMABSurParam>& uv) {
+    uv = ShootAlongSight(region_, point_.point, start);
+    return uv && LeadOf(*uv) > kClearLead * tolerance_;
+  };
+  std::optional<NOXMABSurParam> uv;
+  if (locator_.NearestMissDistance() < kNearMissForShooting && shootsAhead(locator_.NearestMiss(), uv)) return uv;
+  for (auto start = candidates_.rbegin(); start != candidates_.rend(); ++start) {
+    if (shootsAhead(*start, uv)) return uv;
+  }
+  if (const auto ahead = NearestSampleAhead(); ahead && shootsAhead(*ahead, uv)) return uv;
+  return std::nullopt;
+}
+
+/// Where the line of sight runs close along the face from the point, every start near the point leads back to it; a
+/// sample ahead of it lies beyond the fold.
+std::optional<NOXMABSurParam> SampledClassification::NearestSampleAhead() const {
+  double nearest = std::numeric_limits<double>::max();
+  std::optional<NOXMABSurParam> found;
+  for (int i = 0; i < grid_.CountU(); ++i) {
+    for (int j = 0; j < grid_.CountV(); ++j) {
+      const double miss = grid_.ViewAt(i, j).DistanceTo(Flat(point_.inView));
+      if (miss >= nearest) continue;
+      const NOXMABSurParam uv = grid_.ParamAt(i, j);
+      if (LeadOf(uv) <= kClearLead * tolerance_) continue;
+      nearest = miss;
+      found = uv;
+    }
+  }
+  return found;
+}
+
+/// How far the surface point lies ahead of the point, by the exact projection.
+double SampledClassification::LeadOf(const NOXMABSurParam& uv) const {
+  return TheView().ProjectExactly(region_.face->Surface().EvalPoint(uv)).z - point_.inView.z;
 }
 
 /// A point of the face must lie well behind the hit, and further still where its own silhouette's cusps are near.

@@ -13,5 +13,6 @@ struct SampledLayers {
 /// at it: near its own edge, and near layers that were counted already, no further layer is counted. Only surface that
 /// faces the eye as the region does is a layer of it, and for a point of the face only surface that its line of sight
 /// crosses rather than touches.
-/// A node that the triangles do not place is shot at the surface once more; kernel errors raised there pass through.
+/// A point that the triangles do not place is shot at the surface once more, and a point of the face, which they may
+/// place only at itself, from each cell that held it in turn; kernel errors raised there pass through.
 SampledLayers Classify(const SampleGrid& grid, ViewRecord& point, int coverage, double tolerance);

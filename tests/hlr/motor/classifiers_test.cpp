@@ -7,7 +7,10 @@
 #include <cmath>
 #include <functional>
 #include <optional>
+#include <sstream>
+#include <string>
 
+#include "examples/model_file/model_file.h"
 #include "hlr/motor/classify/analytic_side.h"
 #include "hlr/motor/classify/sampled_layers.h"
 #include "hlr/motor/model/model.h"
@@ -332,6 +335,94 @@ TEST(Classifiers, TorusHidesWhatIsSeenThroughItsCuts) {
     }
   }
   EXPECT_EQ(tested, 28);
+}
+
+/// A lens, x² + y² over kLensRadius² plus z² over kLensHalfThickness² equal to 1, as one rational spline face: three
+/// arcs of 120 degrees round the axis, starting at `turn` radians, times a half ellipse from pole to pole.
+constexpr double kLensRadius = 30;
+constexpr double kLensHalfThickness = 6;
+
+std::string LensModel(double turn) {
+  std::ostringstream text;
+  text.precision(17);
+  text << "body solid face forward spline 2 2 7 5  0 0 0 1 1 2 2 3 3 3  0 0 0 1 1 2 2 2\n";
+  const double halfRoot = std::sqrt(0.5);
+  const double profile[5][3] = {{0, -kLensHalfThickness, 1},
+                                {kLensRadius, -kLensHalfThickness, halfRoot},
+                                {kLensRadius, 0, 1},
+                                {kLensRadius, kLensHalfThickness, halfRoot},
+                                {0, kLensHalfThickness, 1}};
+  for (int i = 0; i < 7; ++i) {
+    // The middle pole of an arc of 120 degrees lies twice as far out, with weight cos 60 degrees.
+    const bool isMiddle = i % 2 != 0;
+    const double angle = turn + i * kPi / 3;
+    const double reach = isMiddle ? 2 : 1;
+    for (const auto& [radius, z, weight] : profile) {
+      text << reach * radius * std::cos(angle) << ' ' << reach * radius * std::sin(angle) << ' ' << z << ' '
+           << (isMiddle ? 0.5 : 1) * weight << '\n';
+    }
+  }
+  return text.str();
+}
+
+/// Where the line of sight from a point of the lens meets it again, as a distance towards the eye: negative when
+/// behind the point.
+double LensMeetsSightAgainAt(const NOXMABMathPoint& point, const NOXMABMathVector& toEye) {
+  const NOXMABMathVector p(point.x / kLensRadius, point.y / kLensRadius, point.z / kLensHalfThickness);
+  const NOXMABMathVector d(toEye.x / kLensRadius, toEye.y / kLensRadius, toEye.z / kLensHalfThickness);
+  return -2 * Dot(p, d) / Dot(d, d);
+}
+
+/// The layers of all regions in front of a point of a stretch.
+int LayersInFront(NOXcSedge& stretch, double ratio) {
+  ViewRecord point = PointViewRecord(stretch, ParamBetween(ratio, stretch.startParam, stretch.endParam));
+  int layers = 0;
+  TheModel().ForEachRegion([&](NOXcSface& region) {
+    if (!region.CanHide() || !IsInSfaceBox(point.inView, region)) return;
+    point.RelateTo(region);
+    layers += region.classifier->IsHiding(point).layers;
+  });
+  return layers;
+}
+
+/// Pre-processing cuts a lens along meridians. Beyond its rim, where the face turns away from the eye, the line of
+/// sight from a point of a cut runs into the lens and out through its front, one layer of the same face, which the
+/// samples must find however coarsely a cell spans the rim in the view: the triangles may find no surface point, or
+/// only the point itself, no cell may hold the point, and a shot from beside it may come back to it. On the front
+/// nothing hides a cut. Points whose line of sight passes through less than a 24th of the lens's thickness, nearly
+/// along the surface, are left out.
+TEST(Classifiers, SampledLensHidesItsOwnCutsBeyondItsRim) {
+  constexpr double kLeastPassage = 0.5;
+  int compared = 0;
+  int hidden = 0;
+  for (const double turn : {0.0, 0.3, 0.6, 0.9, 1.2, 1.5, 1.8}) {
+    WalkedScene walked;
+    walked.Add(ParseModel(LensModel(turn)).bodies.front().body);
+    for (const NOXMABMathPoint& eye :
+         {NOXMABMathPoint(-69, 8, -272), NOXMABMathPoint(-26, 111, 318), NOXMABMathPoint(121, -55, 129),
+          NOXMABMathPoint(300, 20, 60), NOXMABMathPoint(40, -300, -90)}) {
+      SCOPED_TRACE(testing::Message() << "turned by " << turn << ", eye " << eye.x << ' ' << eye.y << ' ' << eye.z);
+      const PreparedView prepared(walked, Parallel(eye));
+      const NOXMABMathVector toEye = UnitVector(eye - NOXMABMathPoint(0, 0, 0));
+      int wrong = 0;
+      for (NOXcHedge& edge : TheModel().Edges()) {
+        if (edge.IsSilhouette()) continue;
+        for (NOXcSedge& stretch : edge.Stretches()) {
+          for (int k = 1; k < 40; ++k) {
+            const double again = LensMeetsSightAgainAt(
+                stretch.PointAt(ParamBetween(k / 40.0, stretch.startParam, stretch.endParam)), toEye);
+            if (std::abs(again) < kLeastPassage) continue;
+            wrong += int{LayersInFront(stretch, k / 40.0) != (again > 0 ? 1 : 0)};
+            ++compared;
+            hidden += again > 0 ? 1 : 0;
+          }
+        }
+      }
+      EXPECT_EQ(wrong, 0);
+    }
+  }
+  EXPECT_GT(compared, 4000);
+  EXPECT_GT(hidden, compared / 4);
 }
 
 }  // namespace
