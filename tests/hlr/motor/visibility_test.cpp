@@ -213,18 +213,21 @@ struct SeededView {
 };
 
 template <class Check>
-void ForEachSeededView(unsigned seeds, std::vector<NamedScene> (*scenes)(RandomScenes&), Check check) {
-  for (unsigned seed = 1; seed <= seeds; ++seed) {
-    RandomScenes random(seed);
-    for (const auto& [name, scene] : scenes(random)) {
-      for (const ProjectionKind kind : {ProjectionKind::kParallel, ProjectionKind::kPerspective}) {
-        const SeededView seeded{seed, name, kind};
-        SCOPED_TRACE(testing::Message() << "seed " << seed << ", " << name << ", "
-                                        << (kind == ProjectionKind::kParallel ? "parallel" : "perspective"));
-        check(seeded, scene, Drawing(scene, random.Camera(kind)).view);
-      }
+void ForEachViewOfSeed(unsigned seed, std::vector<NamedScene> (*scenes)(RandomScenes&), Check check) {
+  RandomScenes random(seed);
+  for (const auto& [name, scene] : scenes(random)) {
+    for (const ProjectionKind kind : {ProjectionKind::kParallel, ProjectionKind::kPerspective}) {
+      const SeededView seeded{seed, name, kind};
+      SCOPED_TRACE(testing::Message() << "seed " << seed << ", " << name << ", "
+                                      << (kind == ProjectionKind::kParallel ? "parallel" : "perspective"));
+      check(seeded, scene, Drawing(scene, random.Camera(kind)).view);
     }
   }
+}
+
+template <class Check>
+void ForEachSeededView(unsigned seeds, std::vector<NamedScene> (*scenes)(RandomScenes&), Check check) {
+  for (unsigned seed = 1; seed <= seeds; ++seed) ForEachViewOfSeed(seed, scenes, check);
 }
 
 /// From the start of the edge's range to its end, whichever way the edge runs.
@@ -273,6 +276,28 @@ TEST(Visibility, RandomScenesAgreeWithRays) {
     EXPECT_EQ(WrongLength(wrong, false) < 1e-4 * DrawnLength(view), !isKnownWrong);
     EXPECT_LT(WrongLength(wrong, true), 1e-3 * DrawnLength(view));
   });
+}
+
+/// A silhouette that ends on an edge of its own face leaves the node along the edge's tangent in the view, and a face
+/// across the edge may lie in front on one side of that tangent only: a turned sheet that steps out in a flat ring
+/// hides its silhouettes on one side of the ring's circle. Which side the silhouette leaves on, only the bending of the
+/// two curves tells.
+TEST(Visibility, SilhouettesEndingTangentToAnEdgeAgreeWithRays) {
+  constexpr ProjectionKind kParallel = ProjectionKind::kParallel;
+  constexpr ProjectionKind kPerspective = ProjectionKind::kPerspective;
+  const SeededView kViews[] = {
+      {31, "turned sheet", kParallel},     {87, "turned sheet", kParallel},     {164, "turned sheet", kPerspective},
+      {181, "turned sheet", kPerspective}, {218, "turned sheet", kParallel},    {232, "loose bodies", kPerspective},
+      {248, "turned sheet", kPerspective}, {313, "turned sheet", kPerspective}, {354, "turned sheet", kPerspective}};
+  for (const SeededView& wanted : kViews) {
+    ForEachViewOfSeed(wanted.seed, SeparateScenes,
+                      [&](const SeededView& seeded, const KnownScene& scene, const DrawnView& view) {
+                        if (seeded != wanted) return;
+                        const std::vector<WrongSpan> wrong = FindWrongSpans(view, scene);
+                        EXPECT_LT(WrongLength(wrong, false), 1e-4 * DrawnLength(view));
+                        EXPECT_LT(WrongLength(wrong, true), 1e-3 * DrawnLength(view));
+                      });
+  }
 }
 
 /// The same scenes drawn in other units, with the tolerance and the sag in the same units: the arcs of the pieces, and
