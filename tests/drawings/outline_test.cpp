@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <iterator>
 #include <limits>
 #include <numbers>
+#include <string>
 
 #include "examples/draw/draw_model.h"
 #include "tests/support/drawing_check.h"
@@ -175,6 +177,85 @@ TEST(Outline, OfTheOuterWallIsAllThatIsSeenOfABentPipe) {
     const Drawing drawing = DrawModel(ParseModel(kBentPipe), view).drawing;
     EXPECT_FALSE(drawing.visible.empty());
     EXPECT_LE(StrayLength(drawing.visible, seen, kTolerance), kAllowedWrongInk * kTolerance);
+  }
+}
+
+/// The quarter of a bent pipe of the test above, made `scale` times as large, with the bend about the z axis and its
+/// ends in the planes x = 0 and y = 0.
+std::string BentPipe(double scale) {
+  const auto length = [&](double value) {
+    char text[32];
+    std::snprintf(text, sizeof(text), "%.17g", value * scale);
+    return std::string(text);
+  };
+  const auto circle = [&](int name, const char* centre, double radius, const char* axes) {
+    return "edge " + std::to_string(name) + " " + std::to_string(name) + " " + std::to_string(name) +
+           " ellipse 0 6.28318530717959 " + centre + " " + length(radius) + " " + axes + " ";
+  };
+  const std::string onY = "0 " + length(50) + " 0 1 0 0 0";
+  const std::string onX = length(50) + " 0 0 0 -1 0";
+  return "body solid vertex 1 0 " + length(66) + " 0 vertex 2 " + length(66) + " 0 0 vertex 3 0 " + length(62) +
+         " 0 vertex 4 " + length(62) + " 0 0 " + circle(1, onY.c_str(), 16, "0 1") +
+         circle(2, onX.c_str(), 16, "0 0 1") + circle(3, onY.c_str(), 12, "0 1") + circle(4, onX.c_str(), 12, "0 0 1") +
+         "face forward torus 0 0 0 0 0 1 1 0 0 " + length(50) + " " + length(16) +
+         " loop 1 loop -2 face reversed plane 0 0 0 1 0 0 0 1 0 loop -1 loop 3"
+         " face forward plane 0 0 0 0 -1 0 1 0 0 loop 2 loop -4 face reversed torus 0 0 0 0 0 1 1 0 0 " +
+         length(50) + " " + length(12) + " loop 4 loop -3";
+}
+
+std::vector<NOXposition> PointsRoundTube(const Torus& torus, double v) {
+  std::vector<NOXposition> circle;
+  circle.reserve(2000);
+  for (int step = 0; step < 2000; ++step) circle.push_back(torus.PointAt(kTurn * step / 2000, v));
+  return circle;
+}
+
+/// Whether the line of sight from a point of the bent pipe passes through its wall, deeper than a hair.
+bool PipeHides(const NOXposition& point, const View& view, double scale) {
+  const Torus wall{50 * scale, 16 * scale};
+  const Torus bore{50 * scale, 12 * scale};
+  const double step = 0.05 * scale;
+  const double hair = 0.005 * scale;
+  const NOXvector toEye = normalise(view.eye - view.target);
+  for (double along = step; along < 150 * scale; along += step) {
+    const NOXposition p = point + along * toEye;
+    if (std::min({wall.Depth(p), -bore.Depth(p), p.x(), p.y()}) > hair) return true;
+  }
+  return false;
+}
+
+// The same pipe seen nearly along the axis of its end in the plane y = 0: the bend covers the half of the end's rim
+// next to the axis, and the outline of the outer wall runs within a hair of the rim, with a cusp on the rim's far
+// side. Where the rim passes under the outline only the rim's arcs tell, as their chords lie inside them by more than
+// the outline lies beside them; in small units as in large.
+TEST(Outline, HidesTheRimOfABentPipeSeenAlongItsEndWhereTheBendCoversIt) {
+  const struct {
+    NOXvector tilt;
+    double scale;
+  } kViews[] = {
+      {{0.04, 296, 1.25}, 1},     {{0.04, 296, 1.25}, 0.001}, {{-0.3, 296, -2}, 0.001},
+      {{-0.6, 296, 1.7}, 0.0001}, {{2, 296, -5}, 0.001},
+  };
+  for (const auto& [tilt, scale] : kViews) {
+    SCOPED_TRACE(testing::Message() << "tilted by " << tilt.x() << ", " << tilt.z() << ", made " << scale
+                                    << " times as large");
+    const NOXposition target(33 * scale, 33 * scale, 0);
+    const View view{target + scale * tilt, target, false};
+    const Torus wall{50 * scale, 16 * scale};
+    const auto isHidden = [&view, scale = scale](const NOXposition& point) { return PipeHides(point, view, scale); };
+    std::vector<NOXposition> rim = PointsRoundTube(wall, 0);
+    std::erase_if(rim, isHidden);
+    const std::vector<PaperPoint> seenRim = OnPaper(rim, view);
+    std::vector<NOXposition> rest = wall.Outline(view, kTurn / 4);
+    std::ranges::copy(PointsRoundTube(wall, kTurn / 4), std::back_inserter(rest));
+    std::erase_if(rest, isHidden);
+    std::vector<PaperPoint> seen = OnPaper(rest, view);
+    std::ranges::copy(seenRim, std::back_inserter(seen));
+
+    const Drawing drawing = DrawModel(ParseModel(BentPipe(scale)), view).drawing;
+    const double tolerance = kTolerance * scale;
+    EXPECT_LE(StrayLength(drawing.visible, seen, tolerance), kAllowedWrongInk * tolerance);
+    EXPECT_LE(MissedShare(seenRim, drawing.visible, tolerance), 0.01);
   }
 }
 
