@@ -195,7 +195,8 @@ TEST(FurtherViews, AreTheTrueDrawingsInOtherUnits) {
 // at the node that the bore's own outline leaves on it; pins in holes of their own radius, whose long traced
 // silhouettes ran unevenly along their chords once the chords outgrew a fixed length, so that the place where a rim
 // touches a silhouette was lost; two linked rings on paper turned so that no sample cell's box held a node beside the
-// fold of an inner outline.
+// fold of an inner outline; a sheet whose closed silhouette was cut in two between two of its traced points, right
+// beside a cusp, so that the node there lay off the face and the fold in front of it passed for the node's own place.
 TEST(MovedAndScaledView, IsTheTrueDrawing) {
   constexpr unsigned kScaledOnly = 0;  ///< In place of a seed: the part is scaled, and not moved.
   const struct {
@@ -218,6 +219,8 @@ TEST(MovedAndScaledView, IsTheTrueDrawing) {
       {"pinned_plates", "near_axis7", 247, 40},
       // A node beside the fold of an inner outline, on turned paper.
       {"linked_rings", "perspective10", 240, 3},
+      // A closed silhouette cut in two between its traced points, beside a cusp of its own.
+      {"wavy_sheet", "perspective4", 250, 1},
   };
   for (const auto& moved : kMoved) {
     SCOPED_TRACE(testing::Message() << moved.part << ' ' << moved.view << " at scale " << moved.scale);
