@@ -197,7 +197,9 @@ TEST(FurtherViews, AreTheTrueDrawingsInOtherUnits) {
 // silhouettes ran unevenly along their chords once the chords outgrew a fixed length, so that the place where a rim
 // touches a silhouette was lost; two linked rings on paper turned so that no sample cell's box held a node beside the
 // fold of an inner outline; a knob seen from below, where Newton's iteration from beside a node of the hole's rim under
-// the dome's fold comes back to the node in some units.
+// the dome's fold comes back to the node in some units; a sheet whose closed silhouette was cut in two between two of
+// its traced points, right beside a cusp, so that the node there lay off the face and the fold in front of it passed
+// for the node's own place.
 TEST(MovedAndScaledView, IsTheTrueDrawing) {
   constexpr unsigned kScaledOnly = 0;  ///< In place of a seed: the part is scaled, and not moved.
   const struct {
@@ -222,6 +224,8 @@ TEST(MovedAndScaledView, IsTheTrueDrawing) {
       {"linked_rings", "perspective10", 240, 3},
       // Newton's iteration coming back to a node under a fold.
       {"knob", "oblique9", 219, 3},
+      // A closed silhouette cut in two between its traced points, beside a cusp of its own.
+      {"wavy_sheet", "perspective4", 250, 1},
   };
   for (const auto& moved : kMoved) {
     SCOPED_TRACE(testing::Message() << moved.part << ' ' << moved.view << " at scale " << moved.scale);

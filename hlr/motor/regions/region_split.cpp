@@ -1,5 +1,6 @@
 // Cutting a face into regions along the rings that its silhouettes have closed.
 
+#include <cmath>
 #include <utility>
 
 #include "hlr/motor/records/records.h"
@@ -33,9 +34,22 @@ bool EnclosesItsLeft(const NOXcSface& region) {
   return region.ClassifyPoint(left) == Containment::kInside;
 }
 
+/// Where a closed silhouette is cut in two: at the traced point nearest to its middle, the traced points lying at the
+/// whole numbers of its parameter. Between two of them the curve in space and its curve on the face part by up to the
+/// sag of the trace, so a node there would lie off the face, and a fold of the face that passes within that gap of the
+/// node's line of sight, as beside a cusp, would be taken for the node's own place. A ring of one arc is cut halfway.
+NOXMABCrvParam CutOfRing(const NOXcSedge& silhouette) {
+  NOXMABCrvParam cut = silhouette.Midpoint();
+  const double tracedPoint = std::round(cut.GetParam());
+  if (tracedPoint > silhouette.startParam.GetParam() && tracedPoint < silhouette.endParam.GetParam()) {
+    cut.SetParam(tracedPoint);
+  }
+  return cut;
+}
+
 /// A closed silhouette is the outer loop of a new region and a hole in the old one.
 void CutOutIsland(NOXcSface& whole, NOXcSedge& silhouette) {
-  silhouette.SplitAt(silhouette.Midpoint());
+  silhouette.SplitAt(CutOfRing(silhouette));
   NOXcSloop* rim = &LoopOfRing(*silhouette.firstCosedge);
   NOXcSloop* hole = &LoopOfRing(*silhouette.firstCosedge->nextOfStretch);
 
