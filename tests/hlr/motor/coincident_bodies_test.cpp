@@ -48,7 +48,13 @@ std::vector<CoincidentScene> CoincidentScenes() {
   };
 }
 
-const NOXMABMathPoint kEyes[] = {{61, -23, 37}, {-40, -52, 19}, {13, 70, -28}, {55, 31, 8}};
+const NOXMABMathPoint kEyes[] = {{61, -23, 37},
+                                 {-40, -52, 19},
+                                 {13, 70, -28},
+                                 {55, 31, 8},
+                                 // Within two degrees of the plane across the axis: the inner body's silhouette runs
+                                 // just beneath the outer one's flat face there, which hides it at a glancing angle.
+                                 {-74, -9, 4}};
 
 struct KnownWrongRow {
   std::string_view scene;
@@ -57,12 +63,15 @@ struct KnownWrongRow {
 };
 
 /// Rows whose walks fall back to sampling, or whose drawing is wrong; each must leave the list once it is right.
-constexpr std::array<KnownWrongRow, 2> kKnownWrongRows{{
+constexpr std::array<KnownWrongRow, 4> kKnownWrongRows{{
     // Drawn right by sampling. The cup's rim and its meridian each reach the rim's vertex, 0.02 from where the ball's
     // outline crosses them, in one segment of at most two pieces; their walks close, but the vertex lies by the
     // outline, where such a short walk is always checked by sampling.
     {"a ball in a shallow cup", 2, true},
     {"a ball in a mirrored shallow cup", 2, true},
+    // Drawn right by sampling.
+    {"a plug in a countersink", 4, false},
+    {"a plug in a steep countersink", 4, false},
 }};
 
 bool IsKnownWrong(std::string_view scene, int eye, bool perspective) {

@@ -36,11 +36,13 @@ NOXMABMathVector ToEye(const NOXMABHLRCamera& camera, const NOXMABMathPoint& poi
 }
 
 /// A silhouette is drawn a little inside its surface, so its ray may graze that surface on the way out. Another face
-/// that the ray meets at a glancing angle, such as the rim of a bore round a pin seen almost edge-on, still hides it.
+/// that the ray meets at a glancing angle, such as the rim of a bore round a pin seen almost edge-on, still hides it;
+/// so does a plane that the ray leaves by at a glancing angle from just beneath it, as the top of a bore seen almost
+/// across its axis hides the pin's silhouette just below its rim, since no silhouette lies on a plane.
 bool IsHidden(const KnownScene& scene, const NOXMABMathPoint& point, const NOXMABMathVector& toEye, bool isSilhouette) {
   const auto hides = [&](const KnownShape::Hit& hit) {
     const bool grazesOwnSurface =
-        hit.startsOffBy < 0.05 && hit.startCosine < 0.03 && hit.distance < 3 && hit.cosine < 0.08;
+        hit.isCurved && hit.startsOffBy < 0.05 && hit.startCosine < 0.03 && hit.distance < 3 && hit.cosine < 0.08;
     return hit.distance > 1e-4 && !(isSilhouette && grazesOwnSurface);
   };
   return std::any_of(scene.begin(), scene.end(), [&](const KnownShape& shape) {

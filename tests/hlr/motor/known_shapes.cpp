@@ -204,9 +204,10 @@ std::vector<KnownShape::Hit> KnownShape::Hits(const NOXposition& from, const NOX
     const double startSlope = startNormal.len();
     const double offset = startSlope > 0 ? std::abs(c) / startSlope : std::numeric_limits<double>::infinity();
     const double startCosine = startSlope > 0 ? std::abs(dot(startNormal, normalise(d))) / startSlope : 1;
+    const bool isCurved = patch.weights.len() > 0;
     for (const double t : {q / a, c / q}) {
       if (!std::isfinite(t) || !patch.holds(NOXposition(p + t * d))) continue;
-      hits.push_back({t, std::abs(dot(normalise(gradient(t)), normalise(d))), offset, startCosine});
+      hits.push_back({t, std::abs(dot(normalise(gradient(t)), normalise(d))), offset, startCosine, isCurved});
     }
   }
   return hits;

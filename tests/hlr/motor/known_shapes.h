@@ -25,6 +25,7 @@ struct KnownShape {
     /// starts on the surface and along it has both near 0.
     double startsOffBy;
     double startCosine;
+    bool isCurved;  ///< Whether the hit's surface is other than a plane.
   };
 
   KnownShape Placed(const NOXtransf& motion) const { return {text, patches, placement * motion}; }
