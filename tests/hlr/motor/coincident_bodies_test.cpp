@@ -54,7 +54,10 @@ const NOXMABMathPoint kEyes[] = {{61, -23, 37},
                                  {55, 31, 8},
                                  // Within two degrees of the plane across the axis: the inner body's silhouette runs
                                  // just beneath the outer one's flat face there, which hides it at a glancing angle.
-                                 {-74, -9, 4}};
+                                 {-74, -9, 4},
+                                 // Looking down into the cups, where the ball's silhouette meets the rim; its traced
+                                 // points lie a hair inside the ball, and must be judged as if on it.
+                                 {-22, 32, 69}};
 
 struct KnownWrongRow {
   std::string_view scene;
@@ -63,7 +66,7 @@ struct KnownWrongRow {
 };
 
 /// Rows whose walks fall back to sampling, or whose drawing is wrong; each must leave the list once it is right.
-constexpr std::array<KnownWrongRow, 4> kKnownWrongRows{{
+constexpr std::array<KnownWrongRow, 5> kKnownWrongRows{{
     // Drawn right by sampling. The cup's rim and its meridian each reach the rim's vertex, 0.02 from where the ball's
     // outline crosses them, in one segment of at most two pieces; their walks close, but the vertex lies by the
     // outline, where such a short walk is always checked by sampling.
@@ -72,6 +75,7 @@ constexpr std::array<KnownWrongRow, 4> kKnownWrongRows{{
     // Drawn right by sampling.
     {"a plug in a countersink", 4, false},
     {"a plug in a steep countersink", 4, false},
+    {"a plug in a countersink", 5, false},
 }};
 
 bool IsKnownWrong(std::string_view scene, int eye, bool perspective) {
