@@ -50,6 +50,15 @@ std::vector<CoincidentScene> CoincidentScenes() {
 
 const NOXMABMathPoint kEyes[] = {{61, -23, 37}, {-40, -52, 19}, {13, 70, -28}, {55, 31, 8}};
 
+/// Where the rays that judge a drawing pass close by a face or a rim that is not the line's own.
+const NOXMABMathPoint kGlancingEyes[] = {
+    // Within two degrees of the plane across the axis: the inner body's silhouette runs just beneath the outer one's
+    // flat face there, which hides it at a glancing angle.
+    {-74, -9, 4},
+    // Looking down into the cups, where the ball's silhouette meets the rim; its traced points lie a hair inside the
+    // ball, and must be judged as if on it.
+    {-22, 32, 69}};
+
 struct KnownWrongRow {
   std::string_view scene;
   int eye;  ///< In `kEyes`.
@@ -84,6 +93,22 @@ TEST(CoincidentBodies, ChangeVisibilityWhereARimMeetsTheirSilhouettes) {
         const bool isRight = view.fallbacks == 0 && TotalLength(FindWrongSpans(view, scene.shapes)) < 0.1;
         EXPECT_EQ(isRight, !IsKnownWrong(scene.name, eyeIndex, perspective))
             << view.fallbacks << " walks fell back to sampling; take a row that is now right off the list";
+      }
+    }
+  }
+}
+
+// From these the walks may fall back to sampling; the drawing must still be the one the rays tell.
+TEST(CoincidentBodies, AreDrawnAsTheRaysTellFromGlancingEyes) {
+  for (const CoincidentScene& scene : CoincidentScenes()) {
+    for (const NOXMABMathPoint& eye : kGlancingEyes) {
+      for (const bool perspective : {false, true}) {
+        SCOPED_TRACE(::testing::Message() << scene.name << " from " << eye.x << ' ' << eye.y << ' ' << eye.z
+                                          << (perspective ? " in perspective" : ""));
+        WalkedScene walked;
+        AddShapes(walked, scene.shapes);
+        const DrawnView view = Draw(walked, perspective ? Perspective(eye, scene.target) : Parallel(eye, scene.target));
+        EXPECT_LT(TotalLength(FindWrongSpans(view, scene.shapes)), 0.1);
       }
     }
   }

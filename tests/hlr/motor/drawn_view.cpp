@@ -35,12 +35,36 @@ NOXMABMathVector ToEye(const NOXMABHLRCamera& camera, const NOXMABMathPoint& poi
   return UnitVector(camera.eye - (camera.kind == ProjectionKind::kPerspective ? point : camera.target));
 }
 
+/// How far from its surface a silhouette may be drawn, and the largest cosine between its line of sight and the normal
+/// there, in the units of the scenes; the traced silhouettes of the scenes here stray from theirs by some 2e-3.
+constexpr double kSilhouetteOffSurface = 0.01;
+constexpr double kSilhouetteCosine = 0.03;
+
+/// A silhouette's rays start from the surface that it is drawn on, so that where it meets a rim that lies on that
+/// surface, as a cup's rim lies on the ball it holds, its ray passes the rim on the true side and not on the side to
+/// which the tracing strayed.
+NOXMABMathPoint RayStart(const KnownScene& scene, const NOXMABMathPoint& point, const NOXMABMathVector& toEye,
+                         bool isSilhouette) {
+  if (!isSilhouette) return point;
+  const NOXposition from(point.x, point.y, point.z);
+  const NOXunit_vector direction(toEye.x, toEye.y, toEye.z);
+  std::optional<NOXposition> nearest;
+  for (const KnownShape& shape : scene) {
+    const double reach = nearest ? (*nearest - from).len() : kSilhouetteOffSurface;
+    if (const auto foot = shape.OnCurvedSurface(from, direction, reach, kSilhouetteCosine)) nearest = foot;
+  }
+  return nearest ? NOXMABMathPoint(nearest->x(), nearest->y(), nearest->z()) : point;
+}
+
 /// A silhouette is drawn a little inside its surface, so its ray may graze that surface on the way out. Another face
-/// that the ray meets at a glancing angle, such as the rim of a bore round a pin seen almost edge-on, still hides it.
-bool IsHidden(const KnownScene& scene, const NOXMABMathPoint& point, const NOXMABMathVector& toEye, bool isSilhouette) {
+/// that the ray meets at a glancing angle, such as the rim of a bore round a pin seen almost edge-on, still hides it;
+/// so does a plane that the ray leaves by at a glancing angle from just beneath it, as the top of a bore seen almost
+/// across its axis hides the pin's silhouette just below its rim, since no silhouette lies on a plane.
+bool IsHidden(const KnownScene& scene, const NOXMABMathPoint& drawn, const NOXMABMathVector& toEye, bool isSilhouette) {
+  const NOXMABMathPoint point = RayStart(scene, drawn, toEye, isSilhouette);
   const auto hides = [&](const KnownShape::Hit& hit) {
     const bool grazesOwnSurface =
-        hit.startsOffBy < 0.05 && hit.startCosine < 0.03 && hit.distance < 3 && hit.cosine < 0.08;
+        hit.isCurved && hit.startsOffBy < 0.05 && hit.startCosine < 0.03 && hit.distance < 3 && hit.cosine < 0.08;
     return hit.distance > 1e-4 && !(isSilhouette && grazesOwnSurface);
   };
   return std::any_of(scene.begin(), scene.end(), [&](const KnownShape& shape) {

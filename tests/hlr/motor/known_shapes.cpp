@@ -204,9 +204,10 @@ std::vector<KnownShape::Hit> KnownShape::Hits(const NOXposition& from, const NOX
     const double startSlope = startNormal.len();
     const double offset = startSlope > 0 ? std::abs(c) / startSlope : std::numeric_limits<double>::infinity();
     const double startCosine = startSlope > 0 ? std::abs(dot(startNormal, normalise(d))) / startSlope : 1;
+    const bool isCurved = patch.weights.len() > 0;
     for (const double t : {q / a, c / q}) {
       if (!std::isfinite(t) || !patch.holds(NOXposition(p + t * d))) continue;
-      hits.push_back({t, std::abs(dot(normalise(gradient(t)), normalise(d))), offset, startCosine});
+      hits.push_back({t, std::abs(dot(normalise(gradient(t)), normalise(d))), offset, startCosine, isCurved});
     }
   }
   return hits;
@@ -280,4 +281,31 @@ KnownShape Polyhedron(const std::vector<NOXposition>& corners, const std::vector
     });
   }
   return builder.Finish(solid);
+}
+
+std::optional<NOXposition> KnownShape::OnCurvedSurface(const NOXposition& point, const NOXunit_vector& direction,
+                                                       double reach, double alongCosine) const {
+  const NOXtransf back = placement.inverse();
+  const NOXvector p = (point * back).from_origin();
+  const NOXvector d = normalise(static_cast<const NOXvector&>(direction) * back);
+  std::optional<NOXvector> nearest;
+  double nearestOffset = reach;
+  for (const Patch& patch : patches) {
+    if (patch.weights.len() == 0) continue;
+    const auto value = [&](const NOXvector& q) {
+      return dot(Weighted(patch.weights, q) + patch.linear, q) + patch.constant;
+    };
+    const auto gradient = [&](const NOXvector& q) { return 2 * Weighted(patch.weights, q) + patch.linear; };
+    const double slope = gradient(p).len();
+    const double offset = slope > 0 ? std::abs(value(p)) / slope : std::numeric_limits<double>::infinity();
+    if (offset >= nearestOffset || std::abs(dot(gradient(p), d)) >= alongCosine * slope) continue;
+    // Newton steps along the gradient; from within a hair of a quadric, a few reach it to rounding.
+    constexpr int kSteps = 3;
+    NOXvector foot = p;
+    for (int i = 0; i < kSteps; ++i) foot = foot - value(foot) / dot(gradient(foot), gradient(foot)) * gradient(foot);
+    nearest = foot;
+    nearestOffset = offset;
+  }
+  if (!nearest) return std::nullopt;
+  return NOXposition(*nearest) * placement;
 }

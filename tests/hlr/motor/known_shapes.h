@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,12 +26,18 @@ struct KnownShape {
     /// starts on the surface and along it has both near 0.
     double startsOffBy;
     double startCosine;
+    bool isCurved;  ///< Whether the hit's surface is other than a plane.
   };
 
   KnownShape Placed(const NOXtransf& motion) const { return {text, patches, placement * motion}; }
 
   /// Where the whole line through `from` meets the faces.
   std::vector<Hit> Hits(const NOXposition& from, const NOXunit_vector& direction) const;
+
+  /// The nearest point of a curved surface of the shape to `point`, if one lies within `reach` and `direction` runs
+  /// along that surface there, at a cosine with its normal below `alongCosine`.
+  std::optional<NOXposition> OnCurvedSurface(const NOXposition& point, const NOXunit_vector& direction, double reach,
+                                             double alongCosine) const;
 
   std::string text;
   std::vector<Patch> patches;
